@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// What the command line asked for.
+struct ProgramOptions {
+    bool windowed = false;
+    bool fullscreen = false;
+    int width = 540;
+    int height = 960;
+    std::string dataDir;
+    std::string resourcesDir;
+    std::optional<std::uint64_t> seed;
+    bool dev = false;
+    bool mute = false;
+    bool noAnalytics = false;
+    std::string link;
+    bool headless = false;
+    int frames = -1;
+    std::string screenshot;
+};
+
+/// Data and state folders resolved from the options and the environment.
+struct ProgramFolders {
+    std::string data;
+    std::string state;
+    std::string resources;
+};
+
+/// Parses the command line, sets up folders, the log, the store and the scenes, and runs the frame loop.
+/// Returns the process exit status: 0 for a good run, 1 when the game cannot run here, 2 for a bad
+/// command line.
+int RunProgram(int argc, char** argv);
+
+/// The data and state folders for these options and environment: XDG folders, or both under --data-dir.
+ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& executableFolder);

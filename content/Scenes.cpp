@@ -1,0 +1,28 @@
+#include "content/Scenes.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+namespace {
+
+// Until the match controller takes this object over, it only moves on to the game scene.
+class BootLoader : public engine::Component {
+public:
+    void Start() override { engine::SceneManager::LoadScene("Main"); }
+};
+
+void BuildBoot() {
+    engine::GameObject* controller = engine::GameObject::Create("GameController");
+    engine::DontDestroyOnLoad(controller);
+    controller->AddComponent<BootLoader>();
+}
+
+void BuildMain() {}
+
+} // namespace
+
+void RegisterScenes() {
+    engine::SceneManager::RegisterScene("Boot", BuildBoot);
+    engine::SceneManager::RegisterScene("Main", BuildMain);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+using RoutineId = std::uint64_t;
+
+/// Behaviour attached to a GameObject. The lifecycle: Awake once the object is active in the hierarchy,
+/// OnEnable after it and at every re-activation, Start once before the first FixedUpdate or Update
+/// (lower startOrder first, then creation order), OnDisable when deactivated, OnDestroy when freed.
+class Component : public Object {
+public:
+    Component() = default;
+    /// Copies settings only; the copy belongs to no object until Instantiate attaches it.
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Runs the routine at once up to its first wait. Returns 0 when the object is inactive.
+    RoutineId StartRoutine(Routine routine);
+    RoutineId StartRoutine(std::string name, Routine routine);
+    /// Stops every routine of this component started under `name`.
+    void StopRoutine(std::string_view name);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(std::string_view name) const;
+
+    /// Start order among components: lower starts first; ties go by creation order.
+    int startOrder = 0;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+
+    bool started() const { return hasStarted; }
+    std::uint64_t creationIndex() const { return creation; }
+
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool enableCalled = false;
+    bool hasStarted = false;
+    bool destroyed = false;
+    std::uint64_t creation = 0;
+    Cloner cloner = nullptr;
+};
+
+} // namespace engine
+
+// Component's templates need GameObject; including either header gives both.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Message, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+/// The game's log: every line goes to stderr, to the log file once one is open, and to active captures.
+class Log {
+public:
+    static void Message(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Appends to this file from now on; returns false (and logs why) when it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    /// Silences stderr (the file and captures still receive every line).
+    static void SetQuiet(bool quiet);
+};
+
+/// Records every line logged while it lives; tests read `entries`.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& entries() const { return lines; }
+    bool Contains(std::string_view text) const;
+    /// How many lines contain `text`.
+    int Count(std::string_view text) const;
+    void Clear() { lines.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogEntry> lines;
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Rect.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+/// The transform of an interface element: a rectangle placed by anchors in its parent's rectangle.
+/// The local position stays the truth, so plain position and scale animations keep working;
+/// the anchored position is the pivot's offset from the anchors' reference point.
+class RectTransform : public Transform {
+public:
+    RectTransform() = default;
+    RectTransform(const RectTransform&) = default;
+
+    Vector2 anchorMin() const { return minAnchor; }
+    void SetAnchorMin(Vector2 anchor);
+    Vector2 anchorMax() const { return maxAnchor; }
+    void SetAnchorMax(Vector2 anchor);
+    /// Sets both anchors to one point.
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 pivot() const { return pivotPoint; }
+    void SetPivot(Vector2 pivot);
+    /// Size relative to the rectangle between the anchors.
+    Vector2 sizeDelta() const { return deltaSize; }
+    void SetSizeDelta(Vector2 size);
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 position);
+
+    /// This element's rectangle in its own local space (the pivot at the origin).
+    Rect rect() const;
+    /// The parent's rectangle in the parent's local space; a zero rectangle when the parent has none.
+    Rect parentRect() const;
+
+private:
+    Vector2 AnchorReference() const;
+
+    Vector2 minAnchor{0.5f, 0.5f};
+    Vector2 maxAnchor{0.5f, 0.5f};
+    Vector2 pivotPoint{0.5f, 0.5f};
+    Vector2 deltaSize{100.0f, 100.0f};
+};
+
+} // namespace engine

@@ -1,0 +1,486 @@
+#include "engine/core/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr));
+    GameObject* raw = object.get();
+    if (rect) {
+        raw->Attach(std::make_unique<RectTransform>(), &detail::CloneComponent<RectTransform>);
+    } else {
+        raw->Attach(std::make_unique<Transform>(), &detail::CloneComponent<Transform>);
+    }
+    allObjects.push_back(std::move(object));
+    if (parent) {
+        if (!parent->gameObject()->alive()) {
+            Log::Warning("object " + raw->name() + " created under a destroyed parent; it is made a root");
+        } else {
+            raw->objectTransform->parentTransform = parent;
+            parent->children.push_back(raw->objectTransform);
+            raw->hierarchyActive = parent->gameObject()->hierarchyActive;
+        }
+    }
+    return raw;
+}
+
+void World::Attached(Component* component) {
+    component->creation = nextCreation++;
+    allComponents.push_back(component);
+    if (constructionDepth > 0) {
+        constructed.push_back(component);
+        return;
+    }
+    if (component->owner->hierarchyActive) {
+        AwakeAndEnable(component);
+    }
+}
+
+void World::AwakeAndEnable(Component* component) {
+    if (!component->awoken) {
+        component->awoken = true;
+        pendingStart.push_back(component);
+        component->Awake();
+    }
+    if (component->alive() && component->isEnabled && !component->enableCalled &&
+        component->owner->hierarchyActive) {
+        component->enableCalled = true;
+        component->OnEnable();
+    }
+}
+
+void World::EndConstruction() {
+    if (--constructionDepth > 0) {
+        return;
+    }
+    std::vector<Component*> batch;
+    batch.swap(constructed);
+    for (Component* c : batch) {
+        if (c->alive() && c->owner->hierarchyActive) {
+            AwakeAndEnable(c);
+        }
+    }
+}
+
+void World::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) const {
+    out.push_back(object);
+    for (Transform* child : object->objectTransform->children) {
+        CollectSubtree(child->gameObject(), out);
+    }
+}
+
+void World::ObjectBecameActive(GameObject* object) {
+    // Walk down, switching on every object whose own flag allows it; inactive branches stay off.
+    std::vector<GameObject*> stack{object};
+    std::vector<GameObject*> activated;
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->selfActive || o->destroyed) {
+            continue;
+        }
+        o->hierarchyActive = true;
+        activated.push_back(o);
+        const auto& kids = o->objectTransform->children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            stack.push_back((*it)->gameObject());
+        }
+    }
+    if (constructionDepth > 0) {
+        // Components built in this construction wake when it ends; older ones wake now.
+        for (GameObject* o : activated) {
+            std::vector<Component*> list;
+            for (const auto& c : o->componentList) {
+                if (c.get() != o->objectTransform) {
+                    list.push_back(c.get());
+                }
+            }
+            for (Component* c : list) {
+                if (!c->alive()) {
+                    continue;
+                }
+                if (c->awoken) {
+                    AwakeAndEnable(c);
+                } else {
+                    constructed.push_back(c);
+                }
+            }
+        }
+        return;
+    }
+    for (GameObject* o : activated) {
+        std::vector<Component*> list;
+        for (const auto& c : o->componentList) {
+            if (c.get() != o->objectTransform) {
+                list.push_back(c.get());
+            }
+        }
+        for (Component* c : list) {
+            if (c->alive() && o->hierarchyActive) {
+                AwakeAndEnable(c);
+            }
+        }
+    }
+}
+
+void World::ObjectBecameInactive(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        if (!o->hierarchyActive) {
+            continue;
+        }
+        o->hierarchyActive = false;
+        std::vector<Component*> list;
+        for (const auto& c : o->componentList) {
+            list.push_back(c.get());
+        }
+        for (Component* c : list) {
+            StopAllRoutines(c);
+            if (c->enableCalled) {
+                c->enableCalled = false;
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+void World::ComponentEnabledChanged(Component* c) {
+    if (!c->owner->hierarchyActive || !c->awoken) {
+        return;
+    }
+    if (c->isEnabled && !c->enableCalled) {
+        c->enableCalled = true;
+        c->OnEnable();
+    } else if (!c->isEnabled && c->enableCalled) {
+        c->enableCalled = false;
+        c->OnDisable();
+    }
+}
+
+void World::RunPendingStarts() {
+    if (pendingStart.empty()) {
+        return;
+    }
+    std::vector<Component*> ready;
+    std::vector<Component*> waiting;
+    for (Component* c : pendingStart) {
+        if (!c->alive()) {
+            continue;
+        }
+        if (c->isEnabled && c->owner->hierarchyActive) {
+            ready.push_back(c);
+        } else {
+            waiting.push_back(c);
+        }
+    }
+    pendingStart.swap(waiting);
+    std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
+        if (a->startOrder != b->startOrder) {
+            return a->startOrder < b->startOrder;
+        }
+        return a->creation < b->creation;
+    });
+    for (Component* c : ready) {
+        // An earlier Start may have disabled or destroyed this one.
+        if (!c->alive()) {
+            continue;
+        }
+        if (!c->isEnabled || !c->owner->hierarchyActive) {
+            pendingStart.push_back(c);
+            continue;
+        }
+        c->hasStarted = true;
+        c->Start();
+    }
+}
+
+namespace {
+template <class Fn>
+void ForEachRunning(const std::vector<Component*>& components, Fn fn) {
+    // Components added during the pass wait for the next frame; removal only happens at the frame's end.
+    std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c->started() && c->enabled() && c->alive() && c->gameObject()->activeInHierarchy()) {
+            fn(c);
+        }
+    }
+}
+} // namespace
+
+void World::RunFixedUpdate() {
+    ForEachRunning(allComponents, [](Component* c) { c->FixedUpdate(); });
+}
+
+void World::RunUpdate() {
+    ForEachRunning(allComponents, [](Component* c) { c->Update(); });
+}
+
+void World::RunLateUpdate() {
+    ForEachRunning(allComponents, [](Component* c) { c->LateUpdate(); });
+}
+
+void World::Destroy(GameObject* object) {
+    if (object->destroyed) {
+        return;
+    }
+    if (object->hierarchyActive) {
+        ObjectBecameInactive(object);
+    }
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        if (o->destroyed) {
+            continue;
+        }
+        o->destroyed = true;
+        o->hierarchyActive = false;
+        for (const auto& c : o->componentList) {
+            StopAllRoutines(c.get());
+            c->destroyed = true;
+            c->Invalidate();
+        }
+        o->Invalidate();
+    }
+    destroyedObjects.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (component->destroyed) {
+        return;
+    }
+    if (component == component->owner->objectTransform) {
+        Log::Error("a Transform cannot be destroyed on its own; destroy " + component->name() + " instead");
+        return;
+    }
+    StopAllRoutines(component);
+    if (component->enableCalled) {
+        component->enableCalled = false;
+        component->OnDisable();
+    }
+    component->destroyed = true;
+    component->Invalidate();
+    destroyedComponents.push_back(component);
+}
+
+void World::FreeDestroyed() {
+    while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
+        std::vector<Component*> components;
+        components.swap(destroyedComponents);
+        for (Component* c : components) {
+            if (c->awoken) {
+                c->awoken = false;
+                c->OnDestroy();
+            }
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(destroyedObjects);
+        std::vector<GameObject*> freed;
+        for (GameObject* root : objects) {
+            CollectSubtree(root, freed);
+        }
+        for (GameObject* o : freed) {
+            for (const auto& c : o->componentList) {
+                if (c->awoken) {
+                    c->awoken = false;
+                    c->OnDestroy();
+                }
+            }
+        }
+        // Detach each destroyed root from a surviving parent before anything is freed.
+        for (GameObject* root : objects) {
+            Transform* t = root->objectTransform;
+            if (t->parentTransform) {
+                auto& siblings = t->parentTransform->children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+                t->parentTransform = nullptr;
+            }
+        }
+        auto isFreed = [](Component* c) { return c->destroyed; };
+        std::erase_if(allComponents, isFreed);
+        std::erase_if(pendingStart, isFreed);
+        std::erase_if(constructed, isFreed);
+        for (Component* c : components) {
+            if (!c->owner->destroyed) {
+                auto& list = c->owner->componentList;
+                std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            }
+        }
+        // Children first, so no transform outlives the parent it points to.
+        for (auto it = freed.rbegin(); it != freed.rend(); ++it) {
+            (*it)->objectTransform->children.clear();
+        }
+        std::erase_if(allObjects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+    }
+    CompactRoutines();
+}
+
+void World::DestroyAll(bool includeKeptOnLoad) {
+    std::vector<GameObject*> roots;
+    for (const auto& o : allObjects) {
+        if (!o->destroyed && !o->objectTransform->parentTransform && (includeKeptOnLoad || !o->keepOnLoad)) {
+            roots.push_back(o.get());
+        }
+    }
+    for (GameObject* root : roots) {
+        Destroy(root);
+    }
+    FreeDestroyed();
+}
+
+GameObject* World::Copy(const GameObject& original, Transform* parent) {
+    std::vector<GameObject*> sources;
+    CollectSubtree(const_cast<GameObject*>(&original), sources);
+    detail::HandleMap map;
+    for (GameObject* o : sources) {
+        map[o->GetHandle().get()] = std::make_shared<detail::Handle>();
+        for (const auto& c : o->componentList) {
+            map[c->GetHandle().get()] = std::make_shared<detail::Handle>();
+        }
+    }
+    ConstructionScope construction;
+    detail::RemapScope remap(&map);
+    std::unordered_map<const GameObject*, GameObject*> copies;
+    GameObject* rootCopy = nullptr;
+    for (GameObject* source : sources) {
+        auto object = std::unique_ptr<GameObject>(new GameObject(source->objectName, map[source->GetHandle().get()]));
+        GameObject* copy = object.get();
+        allObjects.push_back(std::move(object));
+        copy->selfActive = source->selfActive;
+        copy->objectLayer = source->objectLayer;
+        copies[source] = copy;
+        Transform* copyParent = source == &original ? parent : copies[source->objectTransform->parentTransform->gameObject()]->objectTransform;
+        for (const auto& c : source->componentList) {
+            std::unique_ptr<Component> clone = c->cloner ? c->cloner(*c) : nullptr;
+            if (!clone) {
+                Log::Warning("a component of " + source->objectName + " cannot be copied and is left out");
+                continue;
+            }
+            Component* attached = copy->Attach(std::move(clone), c->cloner);
+            if (attached == copy->objectTransform && copyParent) {
+                copy->objectTransform->parentTransform = copyParent;
+                copyParent->children.push_back(copy->objectTransform);
+            }
+        }
+        bool parentActive = !copyParent || copyParent->gameObject()->hierarchyActive;
+        copy->hierarchyActive = copy->selfActive && parentActive;
+        if (source == &original) {
+            rootCopy = copy;
+        }
+    }
+    return rootCopy;
+}
+
+RoutineId World::StartRoutine(Component* owner, std::string name, Routine routine) {
+    if (!routine.valid()) {
+        return 0;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId++;
+    entry->owner = owner;
+    entry->name = std::move(name);
+    entry->routine = std::move(routine);
+    RoutineEntry* raw = entry.get();
+    routines.push_back(std::move(entry));
+    Resume(*raw, raw->routine.RawHandle());
+    RoutineId id = raw->id;
+    if (routinePassDepth == 0) {
+        CompactRoutines();
+    }
+    return id;
+}
+
+void World::Resume(RoutineEntry& entry, Routine::Handle leaf) {
+    leaf.promise().wait = Routine::Wait::None;
+    entry.running = true;
+    ++routinePassDepth;
+    leaf.resume();
+    --routinePassDepth;
+    entry.running = false;
+    if (entry.stopped || entry.routine.done()) {
+        entry.stopped = true;
+        entry.routine = Routine{};
+    }
+}
+
+void World::Stop(RoutineEntry& entry) {
+    if (entry.stopped) {
+        return;
+    }
+    entry.stopped = true;
+    if (!entry.running) {
+        entry.routine = Routine{};
+    }
+}
+
+void World::StopRoutines(const Component* owner, std::string_view name) {
+    for (auto& e : routines) {
+        if (e->owner == owner && e->name == name) {
+            Stop(*e);
+        }
+    }
+}
+
+void World::StopRoutine(const Component* owner, RoutineId id) {
+    for (auto& e : routines) {
+        if (e->owner == owner && e->id == id) {
+            Stop(*e);
+        }
+    }
+}
+
+void World::StopAllRoutines(const Component* owner) {
+    for (auto& e : routines) {
+        if (e->owner == owner) {
+            Stop(*e);
+        }
+    }
+}
+
+bool World::IsRoutineRunning(const Component* owner, std::string_view name) const {
+    return std::any_of(routines.begin(), routines.end(), [&](const auto& e) {
+        return e->owner == owner && e->name == name && !e->stopped;
+    });
+}
+
+std::size_t World::routineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines.begin(), routines.end(), [](const auto& e) { return !e->stopped; }));
+}
+
+void World::RunRoutines(bool endOfFramePass) {
+    ++routinePassDepth;
+    std::size_t count = routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry& entry = *routines[i];
+        if (entry.stopped || entry.routine.done()) {
+            continue;
+        }
+        Routine::Handle leaf = entry.routine.Leaf();
+        if (RoutineReady(leaf.promise(), endOfFramePass)) {
+            Resume(entry, leaf);
+        }
+    }
+    --routinePassDepth;
+    CompactRoutines();
+}
+
+void World::CompactRoutines() {
+    if (routinePassDepth > 0) {
+        return;
+    }
+    std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped && !e->running; });
+}
+
+} // namespace engine
