@@ -1,4 +1,5 @@
 #include "engine/core/App.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Input.h"
 #include "engine/core/Profile.h"
 #include "engine/core/SceneManager.h"
@@ -73,6 +74,7 @@ void App::Tick(float frameTime) {
     {
         PROFILE_SCOPE("draw");
         ForEachSubsystem([](Subsystem* s) { s->Draw(); });
+        DebugDraw::Clear();
     }
     world.RunRoutines(true);
     world.FreeDestroyed();
