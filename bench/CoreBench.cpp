@@ -32,6 +32,8 @@ void BM_StoredSettingsSetAndSave(benchmark::State& state) {
         engine::StoredSettings::SetInt("currentDiamonds", ++i);
         engine::StoredSettings::Save();
     }
+    std::error_code error;
+    state.counters["wal_kib"] = static_cast<double>(fs::file_size(folder + "/settings.sqlite-wal", error)) / 1024.0;
     engine::StoredSettings::Close();
     fs::remove_all(folder);
 }

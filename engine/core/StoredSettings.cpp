@@ -268,7 +268,11 @@ private:
         if (!CheckSchema(reason)) {
             return false;
         }
+        // NORMAL in WAL mode survives a killed process; only a power cut may lose the last commits.
         Exec("PRAGMA synchronous=NORMAL");
+        // A long unbroken stream of saves can outrun the background checkpoint; once it catches up and
+        // the log restarts, the file is cut back to this size.
+        Exec("PRAGMA journal_size_limit=4194304");
         if (!Prepare(reason)) {
             return false;
         }
