@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <CLI/CLI.hpp>
 
@@ -152,6 +153,9 @@ int RunProgram(int argc, char** argv) {
     engine::App::SetHeadless(options.headless);
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
     RegisterScenes();
+    // Physics lives from before the first scene loads until after the last object is gone.
+    auto physics = std::make_unique<engine::PhysicsWorld>();
+    engine::App::AddSubsystem(physics.get());
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
@@ -165,6 +169,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     engine::App::Reset();
+    physics.reset();
     engine::StoredSettings::Close();
     engine::Log::Message("stopped");
     engine::Log::CloseFile();

@@ -25,10 +25,14 @@ TestWorld::TestWorld(std::uint64_t seed) {
     engine::Screen::Reset();
     engine::Random::InitState(seed);
     engine::StoredSettings::Open(settingsPath());
+    physicsWorld = std::make_unique<engine::PhysicsWorld>();
+    engine::App::AddSubsystem(physicsWorld.get());
 }
 
 TestWorld::~TestWorld() {
     engine::App::Reset();
+    // After the objects, so that their colliders leave the world before it goes.
+    physicsWorld.reset();
     engine::StoredSettings::Close();
     std::error_code error;
     if (!folder.empty()) {

@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Vector2.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,8 @@ public:
     void TapRight();
 
     engine::LogCapture& log() { return capture; }
+    /// The physics world every scene of this test runs in.
+    engine::PhysicsWorld& physics() { return *physicsWorld; }
 
     /// Closes and reopens the store on the same file, as a restart of the game would.
     void ReopenStore();
@@ -49,4 +52,5 @@ private:
     std::string folder;
     engine::LogCapture capture;
     std::vector<std::function<void()>> releases;
+    std::unique_ptr<engine::PhysicsWorld> physicsWorld;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/physics/Joint.h"
+
+namespace engine {
+
+/// A ball joint for limbs: twist about `axis` between the two twist limits, swing about `swingAxis`
+/// up to swing1Limit and about the third axis (axis × swingAxis) up to swing2Limit, in degrees.
+class CharacterJoint : public Joint {
+public:
+    Vector3 swingAxis = Vector3::up();
+    float lowTwistLimit = -20.0f;
+    float highTwistLimit = 70.0f;
+    float swing1Limit = 40.0f;
+    float swing2Limit = 40.0f;
+
+    JointKind kind() const override { return JointKind::Character; }
+};
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
+
+#include <vector>
+
+namespace engine {
+
+class CapsuleCollider;
+class PhysicsWorld;
+namespace physics_detail {
+struct ClothRecord;
+}
+
+/// The rest shape of a cloth in its object's local space: vertices, triangles (three indices each) and the
+/// vertices pinned to the object.
+struct ClothMesh {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    std::vector<int> pinnedVertices;
+
+    /// A hoop net: `rings` rings of `segments` vertices, the top one (radius `topRadius`, at y = 0) pinned,
+    /// narrowing to `bottomRadius` at y = −height.
+    static ClothMesh Net(float topRadius, float bottomRadius, float height, int rings, int segments);
+};
+
+/// A soft sheet hung from its object: the pinned vertices move with the transform, the rest is simulated.
+/// It collides with the capsule colliders it is given and with nothing else. Tethers keep every free vertex
+/// within its rest distance of the nearest pin until they are switched off.
+class Cloth : public Component {
+public:
+    Cloth() = default;
+    Cloth(const Cloth& other);
+    ~Cloth() override;
+
+    /// Replaces the rest shape; a cloth in the world starts again from it.
+    void SetMesh(ClothMesh mesh);
+    const ClothMesh& mesh() const { return restMesh; }
+
+    /// Added to gravity for every free vertex, units per second squared.
+    Vector3 externalAcceleration() const { return acceleration; }
+    void SetExternalAcceleration(const Vector3& acceleration) { this->acceleration = acceleration; }
+    bool useGravity() const { return gravity; }
+    void SetUseGravity(bool useGravity) { gravity = useGravity; }
+    bool useTethers() const { return tethers; }
+    void SetUseTethers(bool useTethers) { tethers = useTethers; }
+
+    /// Settings read when the cloth joins the world (or its mesh is replaced).
+    float mass = 0.2f;
+    /// 0 to 1: how hard the edges keep their rest length.
+    float stretchingStiffness = 0.9f;
+    /// 0 to 1: how hard the sheet resists folding.
+    float bendingStiffness = 0.2f;
+    /// 0 to 1: velocity lost per step to internal damping.
+    float damping = 0.02f;
+    /// 0 to 1: sliding speed lost where a vertex touches a capsule.
+    float friction = 0.3f;
+
+    void SetCapsuleColliders(std::vector<CapsuleCollider*> colliders);
+    std::vector<CapsuleCollider*> capsuleColliders() const;
+
+    /// The current vertex positions in the object's local space (the rest shape before the first step),
+    /// with the mesh's triangles: what a renderer draws.
+    const std::vector<Vector3>& vertices() const { return current; }
+    const std::vector<int>& triangles() const { return restMesh.triangles; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    ClothMesh restMesh;
+    std::vector<Vector3> current;
+    std::vector<Ref<CapsuleCollider>> capsules;
+    Vector3 acceleration;
+    bool gravity = true;
+    bool tethers = true;
+    physics_detail::ClothRecord* record = nullptr;
+};
+
+} // namespace engine
