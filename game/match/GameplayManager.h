@@ -22,7 +22,7 @@ public:
     static GameplayManager* instance;
 
     /// The start order of the controller: below every subscriber and every reader of the fitted play area.
-    static constexpr int START_ORDER = -100;
+    static constexpr int START_ORDER = -50;
 
     GameplayManager() { startOrder = START_ORDER; }
 
