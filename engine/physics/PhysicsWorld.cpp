@@ -651,18 +651,20 @@ struct PhysicsWorld::Impl {
             }
         }
 
-        btTransform frameA = record.frameA;
-        frameA.setOrigin(frameA.getOrigin() - ToBullet(record.a->comOffset));
-        btTransform frameB = record.frameB;
-        btRigidBody& bodyA = *record.a->body;
-        btRigidBody& bodyB = record.b ? *record.b->body : btTypedConstraint::getFixedBody();
+        // The connected body is Bullet's first body, so the limits read as this body's turn relative to it.
+        btTransform frameOwn = record.frameA;
+        frameOwn.setOrigin(frameOwn.getOrigin() - ToBullet(record.a->comOffset));
+        btTransform frameConnected = record.frameB;
+        btRigidBody& ownBody = *record.a->body;
+        btRigidBody& other = record.b ? *record.b->body : btTypedConstraint::getFixedBody();
         if (record.b) {
-            frameB.setOrigin(frameB.getOrigin() - ToBullet(record.b->comOffset));
+            frameConnected.setOrigin(frameConnected.getOrigin() - ToBullet(record.b->comOffset));
         }
         switch (joint.kind()) {
         case JointKind::Character: {
             auto& character = static_cast<CharacterJoint&>(joint);
-            auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
+            auto constraint =
+                std::make_unique<btGeneric6DofSpring2Constraint>(other, ownBody, frameConnected, frameOwn, RO_XYZ);
             float low = std::min(character.lowTwistLimit, character.highTwistLimit) * DEG;
             float high = std::max(character.lowTwistLimit, character.highTwistLimit) * DEG;
             float swing1 = std::clamp(std::fabs(character.swing1Limit), 0.0f, 85.0f) * DEG;
@@ -679,7 +681,7 @@ struct PhysicsWorld::Impl {
         }
         case JointKind::Hinge: {
             auto& hinge = static_cast<HingeJoint&>(joint);
-            auto constraint = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA, frameB, false);
+            auto constraint = std::make_unique<btHingeConstraint>(other, ownBody, frameConnected, frameOwn, false);
             if (hinge.useLimits) {
                 constraint->setLimit(hinge.limits.min * DEG, hinge.limits.max * DEG, 0.9f, 0.3f, 1.0f);
             }
@@ -687,7 +689,7 @@ struct PhysicsWorld::Impl {
             break;
         }
         case JointKind::Fixed:
-            record.constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
+            record.constraint = std::make_unique<btFixedConstraint>(other, ownBody, frameConnected, frameOwn);
             break;
         }
         record.constraint->setUserConstraintPtr(&record);
@@ -708,13 +710,13 @@ struct PhysicsWorld::Impl {
                 return;
             }
             // The centres of mass may have moved with a rebuild; the frames stay on the transforms.
-            btTransform frameA = record.frameA;
-            frameA.setOrigin(frameA.getOrigin() - ToBullet(record.a->comOffset));
-            btTransform frameB = record.frameB;
+            btTransform frameOwn = record.frameA;
+            frameOwn.setOrigin(frameOwn.getOrigin() - ToBullet(record.a->comOffset));
+            btTransform frameConnected = record.frameB;
             if (record.b) {
-                frameB.setOrigin(frameB.getOrigin() - ToBullet(record.b->comOffset));
+                frameConnected.setOrigin(frameConnected.getOrigin() - ToBullet(record.b->comOffset));
             }
-            SetFrames(record, frameA, frameB);
+            SetFrames(record, frameConnected, frameOwn);
         }
         record.dirty = false;
         bool anyDynamic = !record.a->kinematic || (record.b && !record.b->kinematic);
@@ -1327,10 +1329,24 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A manifold keeps old points while the shapes slide through each other, which is right for contacts
+    // but would hold a trigger's overlap after the shapes have parted: triggers see only this step's points.
+    void ForgetTriggerPoints() {
+        int manifolds = dispatcher.getNumManifolds();
+        for (int m = 0; m < manifolds; ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            if (manifold->getNumContacts() > 0 &&
+                (!manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse())) {
+                manifold->clearManifold();
+            }
+        }
+    }
+
     void Step(float dt) {
         Prepare();
         SyncFromTransforms(dt);
         ApplyPending();
+        ForgetTriggerPoints();
         PrepareCloths(dt);
         world.stepSimulation(dt, 0);
         WriteBack();
