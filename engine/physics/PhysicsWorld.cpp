@@ -364,6 +364,7 @@ struct PhysicsWorld::Impl {
             body->triggers.clear();
         }
         for (auto& collider : colliders) {
+            collider->trigger = collider->component->isTrigger();
             if (collider->body) {
                 (collider->trigger ? collider->body->triggers : collider->body->solids).push_back(collider.get());
             }
@@ -428,7 +429,6 @@ struct PhysicsWorld::Impl {
             float volume = 0.0f;
             solid->shape = MakeShape(*solid->component, solid->component->transform()->lossyScale(), volume);
             solid->layer = solid->component->gameObject()->layer();
-            solid->trigger = false;
             solid->dirty = true; // drops an object it may have had as a static collider or a trigger
             weighted += p.position * volume;
             totalVolume += volume;
@@ -844,8 +844,12 @@ struct PhysicsWorld::Impl {
             if (!collider->dirty && collider->component->gameObject()->layer() != collider->layer) {
                 collider->dirty = true;
             }
-            if (collider->dirty && collider->body) {
-                collider->body->dirty = true;
+            if (collider->dirty) {
+                // A trigger switched to solid (or back) moves between its body's lists.
+                attachmentsDirty = true;
+                if (collider->body) {
+                    collider->body->dirty = true;
+                }
             }
         }
         if (attachmentsDirty) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,4 +108,84 @@ TEST(Triggers, ABodyDroppedThroughThreeZonesEntersAndLeavesThemInOrder) {
         world.StepSeconds(2.5f);
         EXPECT_EQ(log, c.expected);
     }
+}
+
+namespace {
+
+// A ball's own view of its triggers; it may destroy itself or switch an object off from inside a callback.
+class BallSpy : public Component {
+public:
+    explicit BallSpy(std::vector<std::string>* log) : log(log) {}
+    void OnTriggerEnter(Collider& other) override { Record("enter", other); }
+    void OnTriggerExit(Collider& other) override { Record("exit", other); }
+    void OnTriggerStay(Collider&) override {
+        if (destroySelf) {
+            Destroy(gameObject());
+        }
+        if (switchOff) {
+            switchOff->SetActive(false);
+            switchOff = nullptr;
+        }
+    }
+    bool destroySelf = false;
+    GameObject* switchOff = nullptr;
+
+private:
+    void Record(const char* what, Collider& other) {
+        log->push_back(gameObject()->name() + " " + what + " " + other.gameObject()->name());
+    }
+    std::vector<std::string>* log;
+};
+
+int Count(const std::vector<std::string>& log, const std::string& line) {
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+} // namespace
+
+TEST(Triggers, CollidersLeavingTheWorldInCallbacksOrBetweenStepsProduceTheirExits) {
+    std::vector<std::string> log;
+    TestWorld world;
+    GameObject* zone = nullptr;
+    std::vector<BallSpy*> spies;
+    {
+        ConstructionScope build;
+        zone = GameObject::Create("Zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->SetSize({4, 4, 4});
+        box->SetIsTrigger(true);
+        zone->AddComponent<ZoneSpy>(&log);
+        for (const char* name : {"A", "B", "C"}) {
+            GameObject* ball = GameObject::Create(name);
+            ball->transform()->SetPosition({static_cast<float>(spies.size()) - 1.0f, 0, 0});
+            ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+            ball->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            spies.push_back(ball->AddComponent<BallSpy>(&log));
+        }
+    }
+    GameObject* b = spies[1]->gameObject();
+    spies[0]->destroySelf = true;
+    world.Step(3);
+    EXPECT_EQ(Count(log, "Zone enter A"), 1);
+    EXPECT_EQ(Count(log, "Zone exit A"), 1);
+    EXPECT_EQ(Count(log, "Zone enter B"), 1);
+    EXPECT_EQ(Count(log, "Zone exit B"), 0);
+
+    b->SetActive(false);
+    world.Step();
+    EXPECT_EQ(Count(log, "Zone exit B"), 1);
+    b->SetActive(true);
+    world.Step();
+    EXPECT_EQ(Count(log, "Zone enter B"), 2);
+
+    // Switching the zone off from inside a callback: the balls see it leave; the zone, now off, hears nothing.
+    spies[2]->switchOff = zone;
+    world.Step(2);
+    EXPECT_EQ(Count(log, "B exit Zone"), 1);
+    EXPECT_EQ(Count(log, "C exit Zone"), 1);
+    EXPECT_EQ(Count(log, "Zone exit C"), 0);
+    std::size_t before = log.size();
+    world.Step(3);
+    EXPECT_EQ(log.size(), before);
+    EXPECT_EQ(Count(log, "Zone enter A") + Count(log, "A enter Zone"), 2) << "nothing more about the destroyed ball";
 }
