@@ -24,6 +24,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -262,6 +263,7 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+        if (const char* it = std::getenv("FLOPPY_ITER")) world.getSolverInfo().m_numIterations = std::atoi(it);
         world.setGravity(ToBullet(settings.gravity));
         world.setDebugDrawer(&lines);
         world.setDrawFlags(fDrawFlags::Links);
@@ -651,7 +653,8 @@ struct PhysicsWorld::Impl {
             }
         }
 
-        // The connected body is Bullet's first body, so the limits read as this body's turn relative to it.
+        // Bullet reads its angle limits from the second body's frame seen from the first one, transposed:
+        // with this body first they are this body's turn relative to the connected one.
         btTransform frameOwn = record.frameA;
         frameOwn.setOrigin(frameOwn.getOrigin() - ToBullet(record.a->comOffset));
         btTransform frameConnected = record.frameB;
@@ -663,12 +666,15 @@ struct PhysicsWorld::Impl {
         switch (joint.kind()) {
         case JointKind::Character: {
             auto& character = static_cast<CharacterJoint&>(joint);
-            auto constraint =
-                std::make_unique<btGeneric6DofSpring2Constraint>(other, ownBody, frameConnected, frameOwn, RO_XYZ);
+            // Euler limits hold well on the first and last axes; the middle one must stay under 90 degrees,
+            // so the smaller swing goes in the middle.
+            bool swing1Larger = std::fabs(character.swing1Limit) > std::fabs(character.swing2Limit);
+            auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(ownBody, other, frameOwn, frameConnected,
+                                                                               swing1Larger ? RO_XZY : RO_XYZ);
             float low = std::min(character.lowTwistLimit, character.highTwistLimit) * DEG;
             float high = std::max(character.lowTwistLimit, character.highTwistLimit) * DEG;
-            float swing1 = std::clamp(std::fabs(character.swing1Limit), 0.0f, 85.0f) * DEG;
-            float swing2 = std::clamp(std::fabs(character.swing2Limit), 0.0f, 175.0f) * DEG;
+            float swing1 = std::clamp(std::fabs(character.swing1Limit), 0.0f, swing1Larger ? 175.0f : 85.0f) * DEG;
+            float swing2 = std::clamp(std::fabs(character.swing2Limit), 0.0f, swing1Larger ? 85.0f : 175.0f) * DEG;
             constraint->setLinearLowerLimit(btVector3(0, 0, 0));
             constraint->setLinearUpperLimit(btVector3(0, 0, 0));
             constraint->setAngularLowerLimit(btVector3(low, -swing1, -swing2));
@@ -716,7 +722,11 @@ struct PhysicsWorld::Impl {
             if (record.b) {
                 frameConnected.setOrigin(frameConnected.getOrigin() - ToBullet(record.b->comOffset));
             }
-            SetFrames(record, frameConnected, frameOwn);
+            if (record.component->kind() == JointKind::Character) {
+                SetFrames(record, frameOwn, frameConnected);
+            } else {
+                SetFrames(record, frameConnected, frameOwn);
+            }
         }
         record.dirty = false;
         bool anyDynamic = !record.a->kinematic || (record.b && !record.b->kinematic);
@@ -963,6 +973,13 @@ struct PhysicsWorld::Impl {
                 body.setLinearVelocity(btVector3(0, 0, 0));
                 body.setAngularVelocity(btVector3(0, 0, 0));
             }
+            // Spin is held before the step, so that an impulse far off a small body's centre cannot whirl it
+            // through its joints within one step.
+            float maxSpin = c.maxAngularVelocity();
+            btVector3 spin = body.getAngularVelocity();
+            if (maxSpin > 0.0f && spin.length2() > maxSpin * maxSpin) {
+                body.setAngularVelocity(spin * (maxSpin / spin.length()));
+            }
             record->stepVelocity = FromBullet(body.getLinearVelocity());
         }
     }
@@ -996,11 +1013,6 @@ struct PhysicsWorld::Impl {
             // A sleeping body is written again only when a body above it moved it.
             if (!body.isActive() && t.worldVersion() == record->seenVersion) {
                 continue;
-            }
-            float maxSpin = record->component->maxAngularVelocity();
-            btVector3 spin = body.getAngularVelocity();
-            if (maxSpin > 0.0f && spin.length2() > maxSpin * maxSpin) {
-                body.setAngularVelocity(spin * (maxSpin / spin.length()));
             }
             const btTransform& pose = body.getWorldTransform();
             Quaternion rotation = FromBullet(pose.getRotation());

@@ -60,17 +60,26 @@ TEST(Rigidbody, ForcesLastOneStepAndImpulsesChangeVelocityByImpulseOverMass) {
     }
 }
 
-TEST(Rigidbody, AnImpulseOffTheCentreAlsoSpinsTheBody) {
-    TestWorld world;
-    Rigidbody* body = Ball({0, 5, 0}, 1.0f, 0.5f);
-    body->SetUseGravity(false);
-    body->SetAngularDrag(0.0f);
-    world.Step();
-    // A solid sphere of mass 1 and radius 0.5 has an inertia of 0.1 about any axis.
-    body->AddForceAtPosition({0, 2, 0}, body->position() + Vector3(0.5f, 0, 0), ForceMode::Impulse);
-    world.Step();
-    ExpectNear(body->velocity(), {0, 2, 0}, 1e-3f);
-    ExpectNear(body->angularVelocity(), {0, 0, 10}, 0.05f);
+TEST(Rigidbody, AnImpulseOffTheCentreAlsoSpinsTheBodyUpToItsSpinLimit) {
+    struct Case {
+        float maxAngularVelocity;
+        float spin;
+    };
+    // A solid sphere of mass 1 and radius 0.5 has an inertia of 0.1: the impulse below spins it at 10 rad/s.
+    const Case cases[] = {{100.0f, 10.0f}, {7.0f, 7.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxAngularVelocity);
+        TestWorld world;
+        Rigidbody* body = Ball({0, 5, 0}, 1.0f, 0.5f);
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0.0f);
+        body->SetMaxAngularVelocity(c.maxAngularVelocity);
+        world.Step();
+        body->AddForceAtPosition({0, 2, 0}, body->position() + Vector3(0.5f, 0, 0), ForceMode::Impulse);
+        world.Step();
+        ExpectNear(body->velocity(), {0, 2, 0}, 1e-3f);
+        ExpectNear(body->angularVelocity(), {0, 0, c.spin}, 0.05f);
+    }
 }
 
 TEST(Rigidbody, ReversedGravityLiftsBodiesThatUseGravity) {
