@@ -24,7 +24,6 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -260,10 +259,15 @@ struct PhysicsWorld::Impl {
         : owner(owner), settings(settings), dispatcher(&configuration),
           world(&dispatcher, &broadphase, &solver, &configuration) {
         filter.impl = this;
+        substeps = 1;
+        while (substeps < settings.substeps && substeps < 16) {
+            substeps *= 2;
+        }
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
-        if (const char* it = std::getenv("FLOPPY_ITER")) world.getSolverInfo().m_numIterations = std::atoi(it);
+        // Penetration is always pushed out apart from the velocities, so resting bodies do not hop.
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
         world.setGravity(ToBullet(settings.gravity));
         world.setDebugDrawer(&lines);
         world.setDrawFlags(fDrawFlags::Links);
@@ -680,7 +684,7 @@ struct PhysicsWorld::Impl {
             constraint->setAngularLowerLimit(btVector3(low, -swing1, -swing2));
             constraint->setAngularUpperLimit(btVector3(high, swing1, swing2));
             for (int axis = 0; axis < 6; ++axis) {
-                constraint->setParam(BT_CONSTRAINT_STOP_ERP, axis < 3 ? 0.8f : 0.6f, axis);
+                constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.9f, axis);
             }
             record.constraint = std::move(constraint);
             break;
@@ -1364,7 +1368,8 @@ struct PhysicsWorld::Impl {
         ApplyPending();
         ForgetTriggerPoints();
         PrepareCloths(dt);
-        world.stepSimulation(dt, 0);
+        // Halving a step is exact in binary, so Bullet runs exactly `substeps` substeps and keeps no remainder.
+        world.stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
         WriteBack();
         FinishCloths();
         Gather();
@@ -1389,6 +1394,7 @@ struct PhysicsWorld::Impl {
     Filter filter;
     DebugLines lines;
     std::uint32_t layerMask[LAYER_COUNT];
+    int substeps = 1;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
