@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
 
 namespace engine {

@@ -259,9 +259,15 @@ struct PhysicsWorld::Impl {
         : owner(owner), settings(settings), dispatcher(&configuration),
           world(&dispatcher, &broadphase, &solver, &configuration) {
         filter.impl = this;
+        substeps = 1;
+        while (substeps < settings.substeps && substeps < 16) {
+            substeps *= 2;
+        }
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+        // Penetration is always pushed out apart from the velocities, so resting bodies do not hop.
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
         world.setGravity(ToBullet(settings.gravity));
         world.setDebugDrawer(&lines);
         world.setDrawFlags(fDrawFlags::Links);
@@ -364,6 +370,7 @@ struct PhysicsWorld::Impl {
             body->triggers.clear();
         }
         for (auto& collider : colliders) {
+            collider->trigger = collider->component->isTrigger();
             if (collider->body) {
                 (collider->trigger ? collider->body->triggers : collider->body->solids).push_back(collider.get());
             }
@@ -428,7 +435,6 @@ struct PhysicsWorld::Impl {
             float volume = 0.0f;
             solid->shape = MakeShape(*solid->component, solid->component->transform()->lossyScale(), volume);
             solid->layer = solid->component->gameObject()->layer();
-            solid->trigger = false;
             solid->dirty = true; // drops an object it may have had as a static collider or a trigger
             weighted += p.position * volume;
             totalVolume += volume;
@@ -651,35 +657,41 @@ struct PhysicsWorld::Impl {
             }
         }
 
-        btTransform frameA = record.frameA;
-        frameA.setOrigin(frameA.getOrigin() - ToBullet(record.a->comOffset));
-        btTransform frameB = record.frameB;
-        btRigidBody& bodyA = *record.a->body;
-        btRigidBody& bodyB = record.b ? *record.b->body : btTypedConstraint::getFixedBody();
+        // Bullet reads its angle limits from the second body's frame seen from the first one, transposed:
+        // with this body first they are this body's turn relative to the connected one.
+        btTransform frameOwn = record.frameA;
+        frameOwn.setOrigin(frameOwn.getOrigin() - ToBullet(record.a->comOffset));
+        btTransform frameConnected = record.frameB;
+        btRigidBody& ownBody = *record.a->body;
+        btRigidBody& other = record.b ? *record.b->body : btTypedConstraint::getFixedBody();
         if (record.b) {
-            frameB.setOrigin(frameB.getOrigin() - ToBullet(record.b->comOffset));
+            frameConnected.setOrigin(frameConnected.getOrigin() - ToBullet(record.b->comOffset));
         }
         switch (joint.kind()) {
         case JointKind::Character: {
             auto& character = static_cast<CharacterJoint&>(joint);
-            auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
+            // Euler limits hold well on the first and last axes; the middle one must stay under 90 degrees,
+            // so the smaller swing goes in the middle.
+            bool swing1Larger = std::fabs(character.swing1Limit) > std::fabs(character.swing2Limit);
+            auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(ownBody, other, frameOwn, frameConnected,
+                                                                               swing1Larger ? RO_XZY : RO_XYZ);
             float low = std::min(character.lowTwistLimit, character.highTwistLimit) * DEG;
             float high = std::max(character.lowTwistLimit, character.highTwistLimit) * DEG;
-            float swing1 = std::clamp(std::fabs(character.swing1Limit), 0.0f, 85.0f) * DEG;
-            float swing2 = std::clamp(std::fabs(character.swing2Limit), 0.0f, 175.0f) * DEG;
+            float swing1 = std::clamp(std::fabs(character.swing1Limit), 0.0f, swing1Larger ? 175.0f : 85.0f) * DEG;
+            float swing2 = std::clamp(std::fabs(character.swing2Limit), 0.0f, swing1Larger ? 85.0f : 175.0f) * DEG;
             constraint->setLinearLowerLimit(btVector3(0, 0, 0));
             constraint->setLinearUpperLimit(btVector3(0, 0, 0));
             constraint->setAngularLowerLimit(btVector3(low, -swing1, -swing2));
             constraint->setAngularUpperLimit(btVector3(high, swing1, swing2));
             for (int axis = 0; axis < 6; ++axis) {
-                constraint->setParam(BT_CONSTRAINT_STOP_ERP, axis < 3 ? 0.8f : 0.6f, axis);
+                constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.9f, axis);
             }
             record.constraint = std::move(constraint);
             break;
         }
         case JointKind::Hinge: {
             auto& hinge = static_cast<HingeJoint&>(joint);
-            auto constraint = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA, frameB, false);
+            auto constraint = std::make_unique<btHingeConstraint>(other, ownBody, frameConnected, frameOwn, false);
             if (hinge.useLimits) {
                 constraint->setLimit(hinge.limits.min * DEG, hinge.limits.max * DEG, 0.9f, 0.3f, 1.0f);
             }
@@ -687,7 +699,7 @@ struct PhysicsWorld::Impl {
             break;
         }
         case JointKind::Fixed:
-            record.constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
+            record.constraint = std::make_unique<btFixedConstraint>(other, ownBody, frameConnected, frameOwn);
             break;
         }
         record.constraint->setUserConstraintPtr(&record);
@@ -708,13 +720,17 @@ struct PhysicsWorld::Impl {
                 return;
             }
             // The centres of mass may have moved with a rebuild; the frames stay on the transforms.
-            btTransform frameA = record.frameA;
-            frameA.setOrigin(frameA.getOrigin() - ToBullet(record.a->comOffset));
-            btTransform frameB = record.frameB;
+            btTransform frameOwn = record.frameA;
+            frameOwn.setOrigin(frameOwn.getOrigin() - ToBullet(record.a->comOffset));
+            btTransform frameConnected = record.frameB;
             if (record.b) {
-                frameB.setOrigin(frameB.getOrigin() - ToBullet(record.b->comOffset));
+                frameConnected.setOrigin(frameConnected.getOrigin() - ToBullet(record.b->comOffset));
             }
-            SetFrames(record, frameA, frameB);
+            if (record.component->kind() == JointKind::Character) {
+                SetFrames(record, frameOwn, frameConnected);
+            } else {
+                SetFrames(record, frameConnected, frameOwn);
+            }
         }
         record.dirty = false;
         bool anyDynamic = !record.a->kinematic || (record.b && !record.b->kinematic);
@@ -842,8 +858,12 @@ struct PhysicsWorld::Impl {
             if (!collider->dirty && collider->component->gameObject()->layer() != collider->layer) {
                 collider->dirty = true;
             }
-            if (collider->dirty && collider->body) {
-                collider->body->dirty = true;
+            if (collider->dirty) {
+                // A trigger switched to solid (or back) moves between its body's lists.
+                attachmentsDirty = true;
+                if (collider->body) {
+                    collider->body->dirty = true;
+                }
             }
         }
         if (attachmentsDirty) {
@@ -957,6 +977,13 @@ struct PhysicsWorld::Impl {
                 body.setLinearVelocity(btVector3(0, 0, 0));
                 body.setAngularVelocity(btVector3(0, 0, 0));
             }
+            // Spin is held before the step, so that an impulse far off a small body's centre cannot whirl it
+            // through its joints within one step.
+            float maxSpin = c.maxAngularVelocity();
+            btVector3 spin = body.getAngularVelocity();
+            if (maxSpin > 0.0f && spin.length2() > maxSpin * maxSpin) {
+                body.setAngularVelocity(spin * (maxSpin / spin.length()));
+            }
             record->stepVelocity = FromBullet(body.getLinearVelocity());
         }
     }
@@ -990,11 +1017,6 @@ struct PhysicsWorld::Impl {
             // A sleeping body is written again only when a body above it moved it.
             if (!body.isActive() && t.worldVersion() == record->seenVersion) {
                 continue;
-            }
-            float maxSpin = record->component->maxAngularVelocity();
-            btVector3 spin = body.getAngularVelocity();
-            if (maxSpin > 0.0f && spin.length2() > maxSpin * maxSpin) {
-                body.setAngularVelocity(spin * (maxSpin / spin.length()));
             }
             const btTransform& pose = body.getWorldTransform();
             Quaternion rotation = FromBullet(pose.getRotation());
@@ -1327,12 +1349,27 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A manifold keeps old points while the shapes slide through each other, which is right for contacts
+    // but would hold a trigger's overlap after the shapes have parted: triggers see only this step's points.
+    void ForgetTriggerPoints() {
+        int manifolds = dispatcher.getNumManifolds();
+        for (int m = 0; m < manifolds; ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            if (manifold->getNumContacts() > 0 &&
+                (!manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse())) {
+                manifold->clearManifold();
+            }
+        }
+    }
+
     void Step(float dt) {
         Prepare();
         SyncFromTransforms(dt);
         ApplyPending();
+        ForgetTriggerPoints();
         PrepareCloths(dt);
-        world.stepSimulation(dt, 0);
+        // Halving a step is exact in binary, so Bullet runs exactly `substeps` substeps and keeps no remainder.
+        world.stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
         WriteBack();
         FinishCloths();
         Gather();
@@ -1357,6 +1394,7 @@ struct PhysicsWorld::Impl {
     Filter filter;
     DebugLines lines;
     std::uint32_t layerMask[LAYER_COUNT];
+    int substeps = 1;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;

@@ -15,7 +15,10 @@ class Rigidbody;
 /// How a physics world is set up.
 struct PhysicsSettings {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
-    /// Constraint solver passes per step; more keep long joint chains tighter.
+    /// Bullet steps per fixed step, rounded down to a power of two: two keep a ragdoll's joints together
+    /// under jumps of tens of units on bodies of a few hundred grams.
+    int substeps = 2;
+    /// Constraint solver passes per substep; more keep long joint chains tighter.
     int solverIterations = 20;
     /// Bodies slower than these (units and radians per second) for two seconds fall asleep.
     float sleepLinearSpeed = 0.08f;

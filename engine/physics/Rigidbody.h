@@ -63,7 +63,7 @@ public:
     /// Sweeps fast bodies so that they do not pass through thin colliders.
     bool continuousCollision() const { return continuous; }
     void SetContinuousCollision(bool continuous);
-    /// Spin is held below this many radians per second.
+    /// Spin is held below this many radians per second going into each step (0: no limit).
     float maxAngularVelocity() const { return maxSpin; }
     void SetMaxAngularVelocity(float radiansPerSecond) { maxSpin = radiansPerSecond; }
 
@@ -108,7 +108,7 @@ private:
     bool kinematic = false;
     bool gravity = true;
     bool continuous = false;
-    float maxSpin = 50.0f;
+    float maxSpin = 7.0f;
     RigidbodyConstraints frozen = RigidbodyConstraints::None;
     // Kept while the body is not in a world, and carried across rebuilds.
     Vector3 linear;
