@@ -1,8 +1,11 @@
 #include "app/Program.h"
 
-#include "content/RenderTestScene.h"
 #include "content/Scenes.h"
+#include "game/match/AutoplayController.h"
+#include "game/match/GameController.h"
+#include "game/match/GameplayManager.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -30,9 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
-// What a window shows when no scene is asked for. The renderer's test scene stands in until the game's own
-// scenes draw something; then this becomes "Boot".
-constexpr const char* WINDOWED_START_SCENE = RENDER_TEST_SCENE;
+// What a window shows when no scene is asked for.
+constexpr const char* WINDOWED_START_SCENE = "Boot";
+// A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
+constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
 
 void RequestQuit(int) { engine::App::Quit(); }
 
@@ -71,6 +75,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
     cli.add_option("--scene", o.scene, "Developer option: start in the scene NAME (for example RenderTest)");
+    cli.add_flag("--match", o.match, "Start a match at once, skipping the menus");
+    cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -102,6 +108,54 @@ bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
     return true;
 }
 
+// Starts a match once the game scene is up (--match) and lets the AI's rule play the user's side too
+// (--autoplay).
+class MatchStarter {
+public:
+    explicit MatchStarter(const ProgramOptions& options) : match(options.match), autoplay(options.autoplay) {}
+
+    /// Called after every frame.
+    void AfterFrame() {
+        GameplayManager* controller = GameplayManager::instance;
+        if (!match || started || !controller || !controller->started()) {
+            return;
+        }
+        if (autoplay) {
+            engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+        }
+        if (controller->GetStartedFromInitial() && GameController::instance) {
+            GameController::instance->StartGameplay();
+        } else {
+            controller->StartGameplay();
+        }
+        started = true;
+    }
+
+    bool matchStarted() const { return started; }
+    bool matchFinished() const {
+        return started && GameplayManager::instance && GameplayManager::instance->GetGameFinished();
+    }
+
+private:
+    bool match;
+    bool autoplay;
+    bool started = false;
+};
+
+const char* ResultName(GameFinishedStatus status) {
+    switch (status) {
+    case GameFinishedStatus::Won:
+        return "Won";
+    case GameFinishedStatus::Lost:
+        return "Lost";
+    case GameFinishedStatus::Draw:
+        return "Draw";
+    case GameFinishedStatus::InProgress:
+        break;
+    }
+    return "InProgress";
+}
+
 int RunHeadless(const ProgramOptions& options) {
     // Nothing is drawn, but text, particles and cameras do what they would for a drawn frame.
     engine::NullRenderer renderer;
@@ -112,10 +166,31 @@ int RunHeadless(const ProgramOptions& options) {
         status = 1;
     }
     if (LoadStartScene(options, "Boot")) {
+        MatchStarter starter(options);
+        // A match without a frame count plays to its end.
+        bool untilTheEnd = options.match && options.frames < 0;
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
+            starter.AfterFrame();
             if (engine::App::quitRequested()) {
                 break;
+            }
+            if (untilTheEnd && (starter.matchFinished() || frame >= HEADLESS_MATCH_FRAME_LIMIT)) {
+                break;
+            }
+        }
+        if (options.match) {
+            GameplayManager* controller = GameplayManager::instance;
+            if (starter.matchFinished()) {
+                char line[96];
+                std::snprintf(line, sizeof line, "result: %s %d-%d time-left %.2f",
+                              ResultName(controller->GetGameFinishedStatus()), controller->GetPlayerScore(),
+                              controller->GetAIScore(), controller->GetTimer());
+                std::cout << line << std::endl;
+                engine::Log::Message(line);
+            } else if (untilTheEnd) {
+                std::cerr << "floppy-hoops: the match did not end (see the log)\n";
+                status = 1;
             }
         }
     } else {
@@ -172,6 +247,7 @@ int RunWindowed(const ProgramOptions& options) {
     engine::App::AddSubsystem(renderer.get());
     int status = 0;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
+        MatchStarter starter(options);
         FrameTimer timer;
         auto last = std::chrono::steady_clock::now();
         bool screenshotRequested = false;
@@ -185,6 +261,7 @@ int RunWindowed(const ProgramOptions& options) {
             last = now;
             // The first frame has no frame before it; it counts as one ordinary frame.
             engine::App::Tick(frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds));
+            starter.AfterFrame();
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
                 char title[96];
                 std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps, timer.averageMs);

@@ -22,6 +22,10 @@ struct ProgramOptions {
     std::string screenshot;
     /// Developer option: the scene to start in instead of the default.
     std::string scene;
+    /// Start a match at launch, skipping the menus.
+    bool match = false;
+    /// Play the user's side by the AI's rule (tools and tests).
+    bool autoplay = false;
 };
 
 /// Data and state folders resolved from the options and the environment.

@@ -1,4 +1,6 @@
 #include "content/Catalogue.h"
+#include "content/CharacterTemplates.h"
+#include "content/HoopTemplates.h"
 #include "content/Pictures.h"
 
 #include "game/extras/PetInfo.h"
@@ -18,14 +20,12 @@ namespace {
 struct CharacterLook {
     const char* name;
     unsigned background;
-    unsigned skin;
-    unsigned jersey;
+    CharacterStyle style;
 };
 
 struct HoopLook {
     const char* name;
-    unsigned board;
-    unsigned ring;
+    HoopStyle style;
 };
 
 // A template whose root is named after the item and carries the same description as the catalogue entry.
@@ -50,10 +50,14 @@ std::vector<CharacterTemplate> Characters(std::initializer_list<CharacterLook> l
     for (const CharacterLook& look : looks) {
         auto icon = [&](int size, const char* kind) {
             return Pictures::CharacterIcon(std::string(kind) + look.name, Color::Hex(look.background),
-                                           Color::Hex(look.skin), Color::Hex(look.jersey), size);
+                                           Color::Hex(look.style.skin), Color::Hex(look.style.jersey), size);
         };
-        items.push_back(MakeItem<PlayerInfo>(look.name, icon(Pictures::ICON_SIZE, "icon/character/"),
-                                             icon(Pictures::SMALL_ICON_SIZE, "smallIcon/character/")));
+        CatalogueItem item;
+        item.name = look.name;
+        item.icon = icon(Pictures::ICON_SIZE, "icon/character/");
+        item.smallIcon = icon(Pictures::SMALL_ICON_SIZE, "smallIcon/character/");
+        item.prefab = MakeCharacterPrefab(look.name, look.style, item.icon, item.smallIcon);
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -62,14 +66,25 @@ std::vector<HoopTemplate> Hoops(std::initializer_list<HoopLook> looks) {
     std::vector<HoopTemplate> items;
     for (const HoopLook& look : looks) {
         auto icon = [&](int size, const char* kind) {
-            return Pictures::HoopIcon(std::string(kind) + look.name, Color::Hex(look.board),
-                                      Color::Hex(look.ring), size);
+            return Pictures::HoopIcon(std::string(kind) + look.name, Color::Hex(look.style.board),
+                                      Color::Hex(look.style.ring), size);
         };
-        items.push_back(MakeItem<HoopInfo>(look.name, icon(Pictures::ICON_SIZE, "icon/hoop/"),
-                                           icon(Pictures::SMALL_ICON_SIZE, "smallIcon/hoop/")));
+        CatalogueItem item;
+        item.name = look.name;
+        item.icon = icon(Pictures::ICON_SIZE, "icon/hoop/");
+        item.smallIcon = icon(Pictures::SMALL_ICON_SIZE, "smallIcon/hoop/");
+        item.prefab = MakeHoopPrefab(look.name, look.style, item.icon, item.smallIcon);
+        items.push_back(std::move(item));
     }
     return items;
 }
+
+// Style fields in order: skin, jersey, trim, shorts, hair, hair style, shoes, socks, number, headband,
+// headband colour, sleeves, head scale.
+using H = HairStyle;
+// Hoop fields in order: board, frame, ring, pole, net, shape, decoration, decoration colour, net, glow.
+using B = BoardShape;
+using D = HoopDecoration;
 
 PetTemplate MakePet(const char* name, unsigned body) {
     return MakeItem<PetInfo>(
@@ -81,52 +96,78 @@ PetTemplate MakePet(const char* name, unsigned body) {
 
 void FillCatalogue(GameData& data) {
     data.charactersCommon = Characters({
-        {"Rookie Ray", 0x6FA8DC, 0xF1C27D, 0x1F5FAF},
-        {"Dizzy Dee", 0xF6B26B, 0xC68642, 0xD9481F},
-        {"Bouncy Bo", 0x93C47D, 0xE0AC69, 0x2E7D32},
-        {"Lanky Lou", 0xB4A7D6, 0x8D5524, 0x5E35B1},
-        {"Noodle Ned", 0xFFD966, 0xFFDBAC, 0xF9A825},
-        {"Wobbly Wen", 0xEA9999, 0xA0662F, 0xC62828},
+        {"Rookie Ray", 0x6FA8DC,
+         {0xF1C27D, 0x1F5FAF, 0xFFFFFF, 0x1B2A49, 0x3B2417, H::Short, 0xF04E37, 0xFFFFFF, 7, false, 0, false, 1.0f}},
+        {"Dizzy Dee", 0xF6B26B,
+         {0xC68642, 0xD9481F, 0xFFE082, 0x4E342E, 0x1B1B1B, H::Afro, 0xFFFFFF, 0xD9481F, 13, false, 0, false, 1.0f}},
+        {"Bouncy Bo", 0x93C47D,
+         {0xE0AC69, 0x2E7D32, 0xFFEB3B, 0x1B5E20, 0x5D4037, H::Spiky, 0xFFEB3B, 0xFFFFFF, 22, false, 0, false, 1.0f}},
+        {"Lanky Lou", 0xB4A7D6,
+         {0x8D5524, 0x5E35B1, 0xFFFFFF, 0x311B92, 0x1B1B1B, H::Bald, 0x212121, 0xFFFFFF, 33, true, 0xFFFFFF, false,
+          0.96f}},
+        {"Noodle Ned", 0xFFD966,
+         {0xFFDBAC, 0xF9A825, 0x6D4C41, 0x3E2723, 0xE65100, H::Curly, 0x42A5F5, 0xFFFFFF, 4, false, 0, false, 1.0f}},
+        {"Wobbly Wen", 0xEA9999,
+         {0xA0662F, 0xC62828, 0xFFFFFF, 0xFFFFFF, 0x212121, H::Ponytail, 0xC62828, 0xFFFFFF, 9, false, 0, true, 1.0f}},
     });
     data.charactersRare = Characters({
-        {"Slam Sal", 0x76A5AF, 0xF1C27D, 0x00695C},
-        {"Hopper Hank", 0xD5A6BD, 0x6B4226, 0xAD1457},
-        {"Twisty Tia", 0xA4C2F4, 0xE8B98A, 0x283593},
-        {"Jumbo Jo", 0xB6D7A8, 0x9C6B3F, 0x558B2F},
-        {"Flip Fran", 0xF9CB9C, 0xFFE0BD, 0xEF6C00},
-        {"Zippy Zed", 0xCFE2F3, 0x7A4E2D, 0x0277BD},
+        {"Slam Sal", 0x76A5AF,
+         {0xF1C27D, 0x00695C, 0xFFD54F, 0x004D40, 0xFFCA28, H::Long, 0xFFD54F, 0xFFFFFF, 11, false, 0, false, 1.0f}},
+        {"Hopper Hank", 0xD5A6BD,
+         {0x6B4226, 0xAD1457, 0xFFFFFF, 0x880E4F, 0x111111, H::Mohawk, 0xFFFFFF, 0xAD1457, 15, false, 0, false, 1.0f}},
+        {"Twisty Tia", 0xA4C2F4,
+         {0xE8B98A, 0x283593, 0xFF80AB, 0x1A237E, 0x4E342E, H::Buns, 0xFF80AB, 0xFFFFFF, 8, false, 0, false, 1.0f}},
+        {"Jumbo Jo", 0xB6D7A8,
+         {0x9C6B3F, 0x558B2F, 0xFFFFFF, 0x33691E, 0xFFFFFF, H::Cap, 0x33691E, 0xFFFFFF, 50, false, 0, true, 1.1f}},
+        {"Flip Fran", 0xF9CB9C,
+         {0xFFE0BD, 0xEF6C00, 0xFFFFFF, 0x263238, 0xD84315, H::Ponytail, 0xFFFFFF, 0xEF6C00, 3, true, 0xFFFFFF, false,
+          1.0f}},
+        {"Zippy Zed", 0xCFE2F3,
+         {0x7A4E2D, 0x0277BD, 0xB3E5FC, 0x01579B, 0x212121, H::Short, 0x00E5FF, 0xFFFFFF, 1, true, 0x00E5FF, true,
+          1.0f}},
     });
     data.charactersLegendary = Characters({
-        {"Sky Queen", 0xFFE599, 0xD7A16B, 0xBF9000},
-        {"Captain Dunk", 0xE6B8AF, 0xF3CFA0, 0x990000},
-        {"The Floppinator", 0x999999, 0x8A5A34, 0x212121},
-        {"Golden Gus", 0xFFF2CC, 0xEAC086, 0xFFB300},
+        {"Sky Queen", 0xFFE599,
+         {0xD7A16B, 0xBF9000, 0xFFFFFF, 0x7F6000, 0x3E2723, H::Afro, 0xFFFFFF, 0xBF9000, 23, true, 0xFFFFFF, false,
+          1.0f}},
+        {"Captain Dunk", 0xE6B8AF,
+         {0xF3CFA0, 0x990000, 0xFFD700, 0x1A1A1A, 0x990000, H::Cap, 0xFFD700, 0x1A1A1A, 32, false, 0, true, 1.0f}},
+        {"The Floppinator", 0x999999,
+         {0x8A5A34, 0x212121, 0xFF1744, 0x212121, 0xFF1744, H::Mohawk, 0xFF1744, 0x212121, 0, false, 0, false,
+          1.08f}},
+        {"Golden Gus", 0xFFF2CC,
+         {0xEAC086, 0xFFB300, 0xFFFFFF, 0xFFB300, 0xFFF59D, H::Spiky, 0xFFD600, 0xFFFFFF, 24, false, 0, false, 1.0f}},
     });
     data.charactersTour = Characters({
-        {"Harbor Hal", 0x9FC5E8, 0xE5B887, 0x0B3D91},
-        {"Starlet Stella", 0xF4CCCC, 0xCF9B6A, 0x8E24AA},
+        {"Harbor Hal", 0x9FC5E8,
+         {0xE5B887, 0x0B3D91, 0xFFFFFF, 0xFFFFFF, 0x0B3D91, H::Cap, 0x0B3D91, 0xFFFFFF, 10, false, 0, false, 1.0f}},
+        {"Starlet Stella", 0xF4CCCC,
+         {0xCF9B6A, 0x8E24AA, 0xFFD54F, 0x4A148C, 0x1B1B1B, H::Long, 0xFFD54F, 0xFFFFFF, 21, true, 0xFFD54F, false,
+          1.0f}},
     });
     data.hoopsCommon = Hoops({
-        {"Driveway", 0xFFFFFF, 0xE65100},
-        {"Schoolyard", 0xD9D9D9, 0xC62828},
-        {"Park Classic", 0xE8F5E9, 0x2E7D32},
-        {"Red Rim", 0xFFFFFF, 0xB71C1C},
-        {"Blue Board", 0xBBDEFB, 0xFF6F00},
-        {"Green Net", 0xC8E6C9, 0x1B5E20},
+        {"Driveway", {0xFFFFFF, 0x37474F, 0xE65100, 0x546E7A, 0xFFFFFF, B::Rectangle, D::None, 0, true, false}},
+        {"Schoolyard", {0xD9D9D9, 0xC62828, 0xC62828, 0x455A64, 0xFFFFFF, B::Rounded, D::None, 0, true, false}},
+        {"Park Classic", {0xE8F5E9, 0x2E7D32, 0x2E7D32, 0x33691E, 0xFFFFFF, B::Rectangle, D::None, 0, true, false}},
+        {"Red Rim", {0xFFFFFF, 0xB71C1C, 0xB71C1C, 0x424242, 0xFFFFFF, B::Arch, D::Flames, 0, true, false}},
+        {"Blue Board", {0xBBDEFB, 0x1565C0, 0xFF6F00, 0x1565C0, 0xFFFFFF, B::Rounded, D::None, 0, true, false}},
+        {"Green Net", {0xC8E6C9, 0x1B5E20, 0x1B5E20, 0x2E7D32, 0x66BB6A, B::Disc, D::None, 0, true, false}},
     });
     data.hoopsRare = Hoops({
-        {"Neon Glow", 0x263238, 0x00E5FF},
-        {"Street Cage", 0x9E9E9E, 0x424242},
-        {"Ice Rink", 0xE1F5FE, 0x4FC3F7},
-        {"Sun Beam", 0xFFF8E1, 0xFFA000},
+        {"Neon Glow", {0x263238, 0x00E5FF, 0x00E5FF, 0x37474F, 0x00E5FF, B::Rounded, D::None, 0, true, true}},
+        {"Street Cage", {0x9E9E9E, 0x616161, 0x424242, 0x424242, 0, B::Rectangle, D::Cage, 0x757575, false, false}},
+        {"Ice Rink", {0xE1F5FE, 0x81D4FA, 0x4FC3F7, 0x90A4AE, 0xE1F5FE, B::Hexagon, D::Snowflake, 0xFFFFFF, true,
+                      false}},
+        {"Sun Beam", {0xFFF8E1, 0xFF6F00, 0xFFA000, 0x8D6E63, 0xFFFFFF, B::Disc, D::Sun, 0xFFD600, true, false}},
     });
     data.hoopsLegendary = Hoops({
-        {"Golden Crown", 0xFFF59D, 0xFFC400},
-        {"Starlight", 0x1A237E, 0xFFFFFF},
+        {"Golden Crown", {0xFFF59D, 0xFFB300, 0xFFC400, 0x8D6E63, 0xFFF8E1, B::Arch, D::Crown, 0xFFD600, true, false}},
+        {"Starlight", {0x1A237E, 0xFFD600, 0xFFFFFF, 0x283593, 0xFFFFFF, B::Rounded, D::Stars, 0xFFD600, true, true}},
     });
     data.hoopsTour = Hoops({
-        {"Windy City", 0xCFD8DC, 0x0D47A1},
-        {"Jackpot", 0x212121, 0xFFD600},
+        {"Windy City", {0xCFD8DC, 0x0D47A1, 0x0D47A1, 0x455A64, 0xFFFFFF, B::Rectangle, D::Propeller, 0xFFFFFF, true,
+                        false}},
+        {"Jackpot", {0x212121, 0xFFD600, 0xFFD600, 0x424242, 0xFFD600, B::Hexagon, D::Coin, 0xFFD600, true, false}},
     });
     data.pets = {MakePet("No Pet", 0x9A9AA6), MakePet("Pembo", 0xC8A27A), MakePet("Quillo", 0x7FB3D5)};
 

@@ -1,7 +1,10 @@
 #include "content/Scenes.h"
 #include "content/ProgressionObjects.h"
 
+#include "content/MatchScene.h"
 #include "content/RenderTestScene.h"
+
+#include "game/match/GameController.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -9,21 +12,15 @@
 
 namespace {
 
-// Until the match controller takes this object over, it only moves on to the game scene.
-class BootLoader : public engine::Component {
-public:
-    void Start() override { engine::SceneManager::LoadScene("Main"); }
-};
-
 void BuildBoot() {
     engine::GameObject* controller = engine::GameObject::Create("GameController");
-    engine::DontDestroyOnLoad(controller);
-    controller->AddComponent<BootLoader>();
+    controller->AddComponent<GameController>()->mainMenuSceneName = "Main";
     AddServicesObject();
 }
 
 void BuildMain() {
     AddProgressionObjects();
+    AddMatchObjects();
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 
 void Shadow::Start() {
-    if (auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>()) {
+    // The blob may be drawn by a child, laid flat on the floor.
+    if (auto* renderer = gameObject()->GetComponentInChildren<engine::MeshRenderer>(true)) {
         myMat = renderer->material();
     }
 }

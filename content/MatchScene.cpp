@@ -1,0 +1,418 @@
+#include "content/MatchScene.h"
+#include "content/ArtTextures.h"
+#include "content/MatchOverlay.h"
+#include "content/MeshParts.h"
+#include "content/SceneValues.h"
+
+#include "game/extras/Lit.h"
+#include "game/extras/ModifiersManager.h"
+#include "game/extras/Pet.h"
+#include "game/extras/Shadow.h"
+#include "game/match/AIController.h"
+#include "game/match/CharacterType.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/HoopCollider.h"
+#include "game/match/HoopController.h"
+#include "game/match/HoopRingCollider.h"
+#include "game/match/InputController.h"
+#include "game/match/Player.h"
+#include "game/match/VisualHoopController.h"
+#include "game/screens/MenuController.h"
+#include "game/screens/SetEnvironment.h"
+#include "game/services/AudioManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::Transform;
+using engine::Vector3;
+namespace sv = SceneValues;
+
+namespace {
+
+// Managers that others reach through their instance start before those others, after the stored state.
+constexpr int MODIFIERS_START_ORDER = -40;
+
+GameObject* Make(const char* name, Transform* parent = nullptr, const Vector3& position = {}) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->transform()->SetLocalPosition(position);
+    return object;
+}
+
+engine::MeshRenderer* Draw(GameObject* object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+    return object->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+std::shared_ptr<Material> Lit(const char* name, const Color& color) {
+    return std::make_shared<Material>(name, color);
+}
+
+std::shared_ptr<Material> Unlit(const char* name, const Color& color) {
+    return std::make_shared<Material>(name, color, engine::MaterialKind::Unlit);
+}
+
+engine::PhysicMaterial CourtMaterial() {
+    engine::PhysicMaterial court;
+    court.name = "Court";
+    court.dynamicFriction = sv::COURT_FRICTION;
+    court.staticFriction = sv::COURT_FRICTION;
+    court.bounciness = sv::COURT_BOUNCINESS;
+    return court;
+}
+
+engine::PhysicMaterial RagdollMaterial() {
+    engine::PhysicMaterial ragdoll;
+    ragdoll.name = "Ragdoll";
+    ragdoll.dynamicFriction = sv::RAGDOLL_FRICTION;
+    ragdoll.staticFriction = sv::RAGDOLL_FRICTION;
+    ragdoll.bounciness = sv::RAGDOLL_BOUNCINESS;
+    return ragdoll;
+}
+
+engine::BoxCollider* AddBox(GameObject* object, const Vector3& size, const Vector3& center = {}) {
+    auto* box = object->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(center);
+    box->SetMaterial(CourtMaterial());
+    return box;
+}
+
+// The five arena looks: floor, back wall, boards and backdrop of each environment type.
+struct EnvironmentLook {
+    unsigned floor;
+    unsigned seam;
+    unsigned wall;
+    unsigned board;
+    unsigned boardAccent;
+};
+
+const EnvironmentLook LOOKS[5] = {
+    {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F},
+    {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166},
+    {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F},
+    {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF},
+    {0xDDE7F0, 0xB4C6D8, 0x90A4AE, 0xE3F2FD, 0x1E88E5},
+};
+
+void AddCourt() {
+    GameObject* environment = Make("Enviornment");
+    auto* look = environment->AddComponent<SetEnvironment>();
+    Transform* env = environment->transform();
+
+    // The floor that is drawn; the one that is solid is "Ground".
+    GameObject* floor = Make("Floor", env, {0.0f, -0.3f, 2.0f});
+    Draw(floor, Mesh::Box({16.0f, 0.6f, 7.0f}), nullptr);
+    GameObject* paint = Make("CourtLines", env, {0.0f, 0.004f, 0.6f});
+    MeshParts lines;
+    Color chalk = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    auto strip = Mesh::Box(Vector3::one());
+    lines.Add(Mesh::Torus(1.4f, 0.035f, 48, 4), {0.0f, 0.0f, 0.0f}, chalk, {}, {1.0f, 0.5f, 0.45f});
+    lines.Add(strip, {-2.6f, 0.0f, 0.0f}, chalk, {}, {0.07f, 0.01f, 2.2f});
+    lines.Add(strip, {2.6f, 0.0f, 0.0f}, chalk, {}, {0.07f, 0.01f, 2.2f});
+    lines.Add(strip, {0.0f, 0.0f, -1.1f}, chalk, {}, {5.27f, 0.01f, 0.07f});
+    Draw(paint, lines.Build(), Unlit("Lines", Color(1.0f, 1.0f, 1.0f, 0.85f)));
+
+    GameObject* wall = Make("BackWall", env, {0.0f, 3.2f, 4.0f});
+    Draw(wall, Mesh::Box({16.0f, 6.4f, 0.3f}), nullptr);
+
+    GameObject* boards = Make("Boards", env);
+    GameObject* leftBoards = Make("LeftBoards", boards->transform());
+    GameObject* rightBoards = Make("RightBoards", boards->transform());
+    GameObject* leftBoard = Make("LeftBoard", leftBoards->transform(), {-4.3f, 0.45f, 3.3f});
+    GameObject* rightBoard = Make("RightBoard", rightBoards->transform(), {4.3f, 0.45f, 3.3f});
+    for (GameObject* board : {leftBoard, rightBoard}) {
+        Draw(board, Mesh::RoundedBox({7.4f, 0.9f, 0.25f}, 0.08f, 2), nullptr);
+    }
+
+    GameObject* backdrop = Make("Backdrop", env, {0.0f, 12.0f, 14.0f});
+    auto* backdropRenderer = Draw(backdrop, Mesh::Quad(34.0f, 32.0f), Unlit("Backdrop", Color::white()));
+
+    // The top of the arena: strings of pennants, lowered on tall screens.
+    GameObject* top = Make("EnvTop", env, {0.0f, 0.0f, 0.0f});
+    GameObject* flags = Make("Flags", top->transform(), {0.0f, 12.9f, 3.0f});
+    MeshParts pennants;
+    Color colours[5] = {Rgb(0xFF5A5F), Rgb(0xFFD23F), Rgb(0x3BCEAC), Rgb(0x7B6CF6), Rgb(0xFF9ECD)};
+    auto pennant = Mesh::Cone(1.0f, 1.0f, 3);
+    for (int i = 0; i < 15; ++i) {
+        float x = -7.0f + i;
+        float sag = -0.35f * std::cos((x / 7.0f) * engine::Mathf::PI / 2.0f);
+        pennants.Add(pennant, {x, sag - 0.3f, 0.0f}, colours[i % 5], {0.0f, 0.0f, 180.0f}, {0.32f, 0.55f, 0.05f});
+    }
+    pennants.Add(Mesh::Cylinder(1.0f, 1.0f, 6), {0.0f, -0.05f, 0.0f}, Rgb(0xEEEEEE), {0.0f, 0.0f, 90.0f},
+                 {0.02f, 15.0f, 0.02f});
+    Draw(flags, pennants.Build(), Lit("Pennants", Color::white()));
+
+    look->flags = flags->transform();
+    look->leftBoardGroup = leftBoards->transform();
+    look->rightBoardGroup = rightBoards->transform();
+    look->boardObjects = {leftBoard, rightBoard};
+    look->floorObjects = {floor};
+    look->wallObjects = {wall};
+    look->bgRenderer = backdropRenderer;
+    for (int i = 0; i < 5; ++i) {
+        const EnvironmentLook& l = LOOKS[i];
+        auto floorMaterial = Lit("Floor", Color::white());
+        floorMaterial->SetTexture(ArtTextures::Planks(Rgb(l.floor), Rgb(l.seam)));
+        floorMaterial->textureScale = {5.0f, 2.2f};
+        floorMaterial->rim = 0.0f;
+        look->floorMaterials.push_back(floorMaterial);
+        auto wallMaterial = Lit("Wall", Rgb(l.wall));
+        wallMaterial->rim = 0.2f;
+        look->wallMaterials.push_back(wallMaterial);
+        auto boardMaterial = Lit("Board", Color::white());
+        boardMaterial->SetTexture(ArtTextures::Boards(Rgb(l.board), Rgb(l.boardAccent)));
+        boardMaterial->textureScale = {2.0f, 1.0f};
+        look->boardMaterials.push_back(boardMaterial);
+        look->bgImages.push_back(ArtTextures::Backdrop(i + 1));
+    }
+    look->SetEnvType(1);
+}
+
+// The solid court: the floor "Ground", the ceiling "GroundTop" that is the floor under reversed gravity,
+// and the walls that keep the balls (and the bodies) in.
+void AddSolidCourt() {
+    GameObject* ground = Make("Ground");
+    AddBox(ground, {40.0f, 2.0f, 12.0f}, {0.0f, -1.0f, 0.0f});
+    GameObject* ceiling = Make("GroundTop", nullptr, {0.0f, sv::CEILING_HEIGHT, 0.0f});
+    AddBox(ceiling, {40.0f, 2.0f, 12.0f}, {0.0f, 1.0f, 0.0f});
+
+    GameObject* walls = Make("BallBounds");
+    walls->transform()->SetLocalScale(sv::BALL_BOUNDS_SCALE);
+    Transform* w = walls->transform();
+    const float thick = 0.5f;
+    AddBox(Make("WallLeft", w, {-0.5f - thick / 2.0f, 0.25f, 0.0f}), {thick, 0.5f, 1.0f});
+    AddBox(Make("WallRight", w, {0.5f + thick / 2.0f, 0.25f, 0.0f}), {thick, 0.5f, 1.0f});
+    AddBox(Make("WallFront", w, {0.0f, 0.25f, -0.5f - thick / 2.0f}), {1.0f, 0.5f, thick});
+    AddBox(Make("WallBack", w, {0.0f, 0.25f, 0.5f + thick / 2.0f}), {1.0f, 0.5f, thick});
+
+    GameObject* bounds = Make("Bounds");
+    bounds->transform()->SetLocalScale(sv::BOUNDS_SCALE);
+}
+
+struct Hoop {
+    Transform* group = nullptr;
+    HoopController* controller = nullptr;
+};
+
+Hoop AddHoop() {
+    GameObject* mount = Make("HoopMount", nullptr, {0.0f, sv::HOOP_HEIGHT, 0.0f});
+
+    GameObject* hoop = Make("Hoop", mount->transform());
+    auto* controller = hoop->AddComponent<HoopController>();
+    struct Zone {
+        const char* name;
+        int index;
+        Vector3 size;
+        float y;
+    };
+    const Zone zones[3] = {{"ZoneTop", 1, sv::ZONE_TOP_SIZE, sv::ZONE_TOP_Y},
+                           {"ZoneMiddle", 2, sv::ZONE_MIDDLE_SIZE, sv::ZONE_MIDDLE_Y},
+                           {"ZoneBottom", 3, sv::ZONE_BOTTOM_SIZE, sv::ZONE_BOTTOM_Y}};
+    // Made top first: the zones' callbacks of one step come in the order the zones were made.
+    for (const Zone& zone : zones) {
+        GameObject* object = Make(zone.name, hoop->transform(), {0.0f, zone.y, 0.0f});
+        auto* box = object->AddComponent<engine::BoxCollider>();
+        box->SetSize(zone.size);
+        box->SetIsTrigger(true);
+        object->AddComponent<HoopCollider>()->myIndex = zone.index;
+    }
+
+    GameObject* group = Make("HoopGroup", mount->transform());
+    GameObject* visual = Make("VisualGroup", group->transform());
+    visual->AddComponent<VisualHoopController>();
+
+    // The ring's solid collider: capsules round the circle on one kinematic body that dips with the hoop.
+    GameObject* ring = Make("RingCollider", visual->transform());
+    auto* ringBody = ring->AddComponent<engine::Rigidbody>();
+    ringBody->SetIsKinematic(true);
+    ring->AddComponent<HoopRingCollider>()->hoopController = controller;
+    float chord = 2.0f * sv::RING_RADIUS * std::sin(engine::Mathf::PI / sv::RING_SEGMENTS);
+    for (int i = 0; i < sv::RING_SEGMENTS; ++i) {
+        float a = (i + 0.5f) * 2.0f * engine::Mathf::PI / sv::RING_SEGMENTS;
+        Vector3 along{-std::sin(a), 0.0f, std::cos(a)};
+        GameObject* piece = Make("RingPiece", ring->transform(),
+                                 {std::cos(a) * sv::RING_RADIUS, 0.0f, std::sin(a) * sv::RING_RADIUS});
+        piece->transform()->SetLocalRotation(engine::Quaternion::FromToRotation(Vector3::right(), along));
+        auto* capsule = piece->AddComponent<engine::CapsuleCollider>();
+        capsule->SetDirection(engine::CapsuleDirection::X);
+        capsule->SetRadius(sv::RING_TUBE_RADIUS);
+        capsule->SetHeight(chord + 2.0f * sv::RING_TUBE_RADIUS);
+        capsule->SetMaterial(CourtMaterial());
+    }
+
+    // The glove of the glove modifier, on an arm beside the ring; hidden until the modifier runs.
+    GameObject* gloveGroup = Make("GloveGroup", group->transform(), {1.9f, 0.4f, 0.2f});
+    GameObject* glove = Make("Glove", gloveGroup->transform());
+    MeshParts gloveShape;
+    gloveShape.Add(Mesh::Cylinder(1.0f, 1.0f, 12), {0.0f, 0.0f, 0.0f}, Rgb(0x9E9E9E), {0.0f, 0.0f, 90.0f},
+                   {0.08f, 1.2f, 0.08f});
+    gloveShape.Add(Mesh::Sphere(1.0f, 20, 14), {-0.75f, 0.0f, 0.0f}, Rgb(0xE53935), {}, {0.38f, 0.34f, 0.34f});
+    gloveShape.Add(Mesh::Sphere(1.0f, 14, 10), {-0.7f, 0.2f, -0.22f}, Rgb(0xE53935), {}, {0.16f, 0.14f, 0.14f});
+    gloveShape.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {-0.42f, 0.0f, 0.0f}, Rgb(0xFFFFFF), {0.0f, 0.0f, 90.0f},
+                   {0.26f, 0.16f, 0.26f});
+    Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));
+    gloveGroup->SetActive(false);
+
+    controller->visualGroup = visual->transform();
+    controller->gloveGroup = gloveGroup;
+    return {group->transform(), controller};
+}
+
+Player* AddCharacter(const char* name, CharacterType type, const Vector3& position) {
+    GameObject* object = Make(name, nullptr, position);
+    auto* player = object->AddComponent<Player>();
+    player->characterType = type;
+    player->ragdollPhysicsMaterial = RagdollMaterial();
+    return player;
+}
+
+Shadow* AddShadow(const char* name, float width) {
+    GameObject* object = Make(name);
+    GameObject* blob = Make("Blob", object->transform(), {0.0f, 0.015f, 0.0f});
+    blob->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto material = Unlit("Shadow", Color::white());
+    material->SetTexture(ArtTextures::ShadowBlob());
+    Draw(blob, Mesh::Quad(width, width * 0.45f), material);
+    return object->AddComponent<Shadow>();
+}
+
+Pet* AddPet(const char* name, bool isPlayer) {
+    GameObject* object = Make(name);
+    object->SetLayer(sv::PET_LAYER);
+    auto* pet = object->AddComponent<Pet>();
+    pet->isPlayer = isPlayer;
+    GameObject* spin = Make("SpinGroup", object->transform(), {0.0f, pet->spinGroupOffset, 0.0f});
+    GameObject* bob = Make("BobGroup", spin->transform());
+    pet->spinGroup = spin->transform();
+    pet->bobGroup = bob->transform();
+    object->SetActive(false);
+    return pet;
+}
+
+::Lit* AddLit(const char* name) {
+    GameObject* object = Make(name);
+    auto material = Unlit("Highlight", Color::white());
+    material->SetTexture(ArtTextures::Glow());
+    material->blend = engine::BlendMode::Additive;
+    Draw(object, Mesh::Quad(1.1f, 1.1f), material);
+    auto* lit = object->AddComponent<::Lit>();
+    object->SetActive(false);
+    return lit;
+}
+
+engine::TextMesh* AddText(const char* name, Transform* parent, const Vector3& position, float size,
+                          const Color& color) {
+    GameObject* object = Make(name, parent, position);
+    auto* text = object->AddComponent<engine::TextMesh>();
+    text->SetCharacterSize(size);
+    text->SetColor(color);
+    return text;
+}
+
+void AddOverlay() {
+    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 13.6f, -2.0f});
+    MeshParts bar;
+    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(0xF0544F));
+    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(0x3BCEAC));
+    bar.Add(Mesh::RoundedBox({2.6f, 1.1f, 0.1f}, 0.2f, 3), {0.0f, 0.0f, 0.05f}, Rgb(0x2D3047));
+    Draw(overlay, bar.Build(), Unlit("Overlay", Color::white()));
+    auto* component = overlay->AddComponent<MatchOverlay>();
+    Transform* t = overlay->transform();
+    component->playerScore = AddText("PlayerScore", t, {-2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
+    component->aiScore = AddText("AIScore", t, {2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
+    component->timer = AddText("Timer", t, {0.0f, 0.0f, -0.05f}, 0.8f, Color::white());
+    component->banner = AddText("Banner", t, {0.0f, -4.2f, -0.5f}, 1.8f, Rgb(0xFFD23F));
+}
+
+void AddViewAndLight() {
+    engine::RenderSettings::Reset();
+    engine::RenderSettings::ambientLight = Color(0.68f, 0.68f, 0.8f);
+    GameObject* cameraObject = Make("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = sv::CAMERA_FIELD_OF_VIEW;
+    camera->backgroundColor = Rgb(0x9FD8F5);
+    cameraObject->transform()->SetPosition(sv::CAMERA_POSITION);
+    cameraObject->transform()->LookAt(sv::CAMERA_TARGET);
+
+    GameObject* sun = Make("Light");
+    sun->AddComponent<engine::Light>()->color = Color(1.0f, 0.97f, 0.9f);
+    sun->transform()->SetEulerAngles({45.0f, 30.0f, 0.0f});
+}
+
+} // namespace
+
+GameplayManager* AddMatchObjects() {
+    Make("AudioManager")->AddComponent<AudioManager>();
+    auto* menus = Make("Canvas")->AddComponent<MenuController>();
+    auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
+    modifiers->startOrder = MODIFIERS_START_ORDER;
+
+    AddViewAndLight();
+    AddCourt();
+    AddSolidCourt();
+    Hoop hoop = AddHoop();
+
+    Player* player = AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
+    Player* ai = AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
+    (void)player;
+    (void)ai;
+    auto* brain = Make("AIController")->AddComponent<AIController>();
+    brain->difficulty = sv::AI_DIFFICULTY;
+
+    AddShadow("PlayerShadow", 1.6f);
+    AddShadow("AIShadow", 1.6f);
+    Shadow* playerPetShadow = AddShadow("PlayerPetShadow", 0.8f);
+    Shadow* aiPetShadow = AddShadow("AIPetShadow", 0.8f);
+    Pet* playerPet = AddPet("PlayerPet", true);
+    Pet* aiPet = AddPet("AIPet", false);
+    playerPetShadow->myCaster = playerPet->transform();
+    aiPetShadow->myCaster = aiPet->transform();
+    playerPetShadow->gameObject()->SetActive(false);
+    aiPetShadow->gameObject()->SetActive(false);
+    ::Lit* playerLit = AddLit("PlayerLit");
+    ::Lit* aiLit = AddLit("AILit");
+
+    auto* input = Make("InputController")->AddComponent<InputController>();
+    input->PlayerPet = playerPet->transform();
+
+    auto* match = Make("GameplayManager")->AddComponent<GameplayManager>();
+    match->menuController = menus;
+    match->upwardForce = sv::UPWARD_FORCE;
+    match->sidewardForce = sv::SIDEWARD_FORCE;
+    match->totalPlayingTime = sv::MATCH_SECONDS;
+    match->maxScore = sv::MAX_SCORE;
+    match->startingAnimationSpeed = sv::SLIDE_IN_SPEED;
+    match->charHoopOffsetFromScreen = sv::OFF_SCREEN_DISTANCE;
+    match->hoopGroup = hoop.group;
+    match->playerLit = playerLit;
+    match->aiLit = aiLit;
+    if (GameObject* top = GameObject::Find("EnvTop")) {
+        match->envTopGroup = top->transform();
+    }
+    match->playerPet = playerPet->transform();
+    match->aiPet = aiPet->transform();
+    match->playerPetShadow = playerPetShadow->transform();
+    match->aIPetShadow = aiPetShadow->transform();
+
+    AddOverlay();
+    return match;
+}

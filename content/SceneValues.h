@@ -1,0 +1,180 @@
+#pragma once
+
+#include "engine/core/Vector3.h"
+
+/// Every value the scene sets on the match: forces, masses, the ragdoll's material and joint limits, the
+/// hoop's height and zones, the court and the camera. Each has the reason it has its value. World units:
+/// the floor is y = 0, the court runs along x, the camera looks along +z.
+namespace SceneValues {
+
+using engine::Vector3;
+
+// --- The jump ----------------------------------------------------------------------------------------
+
+/// A character weighs this much in all; the jump impulses below are sized for it.
+/// Heavy enough that a gust of wind (a force of 200) pushes like a strong breeze, not like a cannon.
+inline constexpr float RAGDOLL_TOTAL_MASS = 30.0f;
+/// Upward impulse of a jump: from standing it lifts the body about 5.4 units per second, so three or four
+/// quick taps climb to the ring and a single tap is a hop.
+inline constexpr float UPWARD_FORCE = 120.0f;
+/// Sideways impulse of a jump: half the upward one, as the game's defaults have it, so a jump leans rather
+/// than shoots across the court.
+inline constexpr float SIDEWARD_FORCE = 60.0f;
+
+// --- The ragdoll ---------------------------------------------------------------------------------------
+
+/// Shares of the total mass. A light head and arms and a heavy trunk make the body swing from its hips
+/// and the head whip round when it takes a right jump.
+inline constexpr float PELVIS_SHARE = 0.17f;
+inline constexpr float CHEST_SHARE = 0.25f;
+inline constexpr float HEAD_SHARE = 0.11f;
+inline constexpr float UPPER_ARM_SHARE = 0.04f;
+inline constexpr float LOWER_ARM_SHARE = 0.03f;
+inline constexpr float UPPER_LEG_SHARE = 0.09f;
+inline constexpr float LOWER_LEG_SHARE = 0.075f;
+/// Linear drag: a little air keeps long tumbles from drifting forever but leaves falls snappy.
+inline constexpr float BODY_DRAG = 0.05f;
+/// Angular drag of the trunk and the limbs: enough to stop an endless spin between two jumps, little
+/// enough that a jump off centre still sends the body tumbling.
+inline constexpr float TRUNK_ANGULAR_DRAG = 0.6f;
+inline constexpr float LIMB_ANGULAR_DRAG = 1.2f;
+/// Spin is capped so a hard hit tumbles the body without blurring it.
+inline constexpr float MAX_SPIN = 20.0f;
+
+/// The ragdoll's material: rubbery friction so a body lands and rolls instead of sliding like soap, and a
+/// small bounce for the cartoon landing.
+inline constexpr float RAGDOLL_FRICTION = 0.55f;
+inline constexpr float RAGDOLL_BOUNCINESS = 0.25f;
+/// The floor's and walls' material: a touch slippery so a body that lands on its back slides a little.
+inline constexpr float COURT_FRICTION = 0.45f;
+inline constexpr float COURT_BOUNCINESS = 0.2f;
+
+/// Joint limits, degrees. "Swing" is in the court's plane (what the camera sees), "tilt" towards or away
+/// from the camera, "twist" about the bone. Loose in the plane for a floppy, noodly look; tight out of it
+/// so the body stays readable from the front.
+inline constexpr float SPINE_SWING = 35.0f;
+inline constexpr float SPINE_TILT = 20.0f;
+inline constexpr float SPINE_TWIST = 15.0f;
+inline constexpr float NECK_SWING = 45.0f;
+inline constexpr float NECK_TILT = 25.0f;
+inline constexpr float NECK_TWIST = 20.0f;
+inline constexpr float SHOULDER_SWING = 150.0f;
+inline constexpr float SHOULDER_TILT = 60.0f;
+inline constexpr float SHOULDER_TWIST = 40.0f;
+inline constexpr float ELBOW_SWING = 120.0f;
+inline constexpr float ELBOW_TILT = 30.0f;
+inline constexpr float HIP_SWING = 75.0f;
+inline constexpr float HIP_TILT = 45.0f;
+inline constexpr float HIP_TWIST = 20.0f;
+inline constexpr float KNEE_SWING = 110.0f;
+inline constexpr float KNEE_TILT = 30.0f;
+inline constexpr float LIMB_TWIST = 10.0f;
+
+/// Body sizes of the cartoon proportions, from the floor up: short legs, a compact trunk and a head as
+/// wide as the shoulders. The trunk fits through the ring with room to spare; the head just does.
+inline constexpr float SHOE_HEIGHT = 0.04f;
+inline constexpr float LOWER_LEG_LENGTH = 0.44f;
+inline constexpr float UPPER_LEG_LENGTH = 0.44f;
+inline constexpr float LEG_RADIUS = 0.12f;
+inline constexpr float HIP_X = 0.19f;
+/// The hip joints sit this far below the pelvis's centre.
+inline constexpr float HIP_DROP = 0.08f;
+inline constexpr float PELVIS_RADIUS = 0.21f;
+inline constexpr float PELVIS_WIDTH = 0.62f;
+inline constexpr float CHEST_RADIUS = 0.31f;
+inline constexpr float CHEST_LENGTH = 0.84f;
+/// The chest's centre sits this far above the pelvis's.
+inline constexpr float CHEST_RISE = 0.45f;
+inline constexpr float SHOULDER_X = 0.40f;
+/// The shoulders sit this far above the chest's centre.
+inline constexpr float SHOULDER_RISE = 0.27f;
+inline constexpr float UPPER_ARM_LENGTH = 0.44f;
+inline constexpr float LOWER_ARM_LENGTH = 0.40f;
+inline constexpr float ARM_RADIUS = 0.10f;
+inline constexpr float HAND_RADIUS = 0.12f;
+inline constexpr float HEAD_RADIUS = 0.42f;
+/// The head's centre sits this far above the chest's.
+inline constexpr float HEAD_RISE = 0.79f;
+/// Arms hang out a little from the body, so the idle pose does not look like a soldier at attention.
+inline constexpr float ARM_SPREAD_DEGREES = 12.0f;
+
+/// The idle pose: a slow breath and a small sway, so a character waiting for its first jump is alive.
+inline constexpr float IDLE_CYCLES_PER_SECOND = 0.5f;
+inline constexpr float IDLE_BREATH_LIFT = 0.025f;
+inline constexpr float IDLE_SWAY_DEGREES = 3.0f;
+inline constexpr float IDLE_ARM_SWING_DEGREES = 6.0f;
+inline constexpr float IDLE_HEAD_NOD_DEGREES = 4.0f;
+
+// --- Physics layers --------------------------------------------------------------------------------------
+
+/// The chest of each character: the one body the hoop's zones count, so that a pass through the hoop is a
+/// single run through the zones from top to bottom.
+inline constexpr int BASKET_BODY_LAYER = 8;
+/// Every other part of a character.
+inline constexpr int CHARACTER_PART_LAYER = 12;
+/// The pets.
+inline constexpr int PET_LAYER = 18;
+
+// --- The court ---------------------------------------------------------------------------------------------
+
+/// Where the two characters stand during play: either side of the hoop, far enough apart that they land
+/// beside each other, close enough that they bump once they start jumping.
+inline const Vector3 PLAYER_POSITION{-2.3f, 0.0f, 0.0f};
+inline const Vector3 AI_POSITION{2.3f, 0.0f, 0.0f};
+/// The play area ("Bounds"): 8 wide on a usual phone (the AI's rule reads x from -4 to 4), 24 tall so the
+/// box's top (12) is the ceiling, and thin in depth so the ragdolls stay in the court's plane.
+inline const Vector3 BOUNDS_SCALE{8.0f, 24.0f, 0.65f};
+/// The box that keeps the big balls in: as wide as the court and deep enough for a ball.
+inline const Vector3 BALL_BOUNDS_SCALE{8.0f, 24.0f, 1.8f};
+/// The ceiling that is the floor under reversed gravity, at the top of the play area.
+inline constexpr float CEILING_HEIGHT = 12.0f;
+/// Seconds of a match and the score that ends it at once: the game's own defaults.
+inline constexpr float MATCH_SECONDS = 60.0f;
+inline constexpr int MAX_SCORE = 3;
+/// The slide-in lasts two seconds and starts eight units off-screen (the game's defaults), which the
+/// camera below does not see.
+inline constexpr float SLIDE_IN_SPEED = 0.5f;
+inline constexpr float OFF_SCREEN_DISTANCE = 8.0f;
+/// The AI picks its preferred side this often: beatable, but it wins when the user dawdles.
+inline constexpr float AI_DIFFICULTY = 0.8f;
+
+// --- The hoop ---------------------------------------------------------------------------------------------
+
+/// Height of the ring's centre: about seven body lengths of a standing pelvis, so the climb takes three or
+/// four quick jumps, with the top of the hoop well under the ceiling.
+inline constexpr float HOOP_HEIGHT = 7.0f;
+/// The ring: wide enough for the trunk (0.62 across) to drop through without touching, narrow enough that
+/// only a lined-up body gets in.
+inline constexpr float RING_RADIUS = 1.0f;
+inline constexpr float RING_TUBE_RADIUS = 0.07f;
+/// The ring's solid collider is this many capsules round the circle.
+inline constexpr int RING_SEGMENTS = 16;
+/// The three zones (half-extents and centre heights from the ring's centre), inside the ring so only a
+/// body that passes through it reaches the middle one. They touch, top to bottom, so a falling chest
+/// enters them in order even at full speed (0.2 units per step).
+inline const Vector3 ZONE_TOP_SIZE{1.4f, 0.5f, 1.4f};
+inline constexpr float ZONE_TOP_Y = 0.45f;
+inline const Vector3 ZONE_MIDDLE_SIZE{1.4f, 0.4f, 1.4f};
+inline constexpr float ZONE_MIDDLE_Y = 0.0f;
+inline const Vector3 ZONE_BOTTOM_SIZE{1.2f, 0.6f, 1.2f};
+inline constexpr float ZONE_BOTTOM_Y = -0.5f;
+/// The net: a tapering sleeve under the ring.
+inline constexpr float NET_LENGTH = 1.1f;
+inline constexpr float NET_BOTTOM_RADIUS = 0.62f;
+inline constexpr int NET_RINGS = 6;
+inline constexpr int NET_SEGMENTS = 16;
+/// Soft and light so the bodies push it about, stiff enough lengthwise not to sag to the floor.
+inline constexpr float NET_MASS = 0.15f;
+inline constexpr float NET_STRETCH = 0.85f;
+inline constexpr float NET_BENDING = 0.1f;
+inline constexpr float NET_DAMPING = 0.05f;
+
+// --- The view ------------------------------------------------------------------------------------------------
+
+/// The camera: in front of the court and a little above the hoop, looking slightly down so the floor shows
+/// and the ring reads as an ellipse. It frames the court's width in the portrait screen.
+inline const Vector3 CAMERA_POSITION{0.0f, 7.8f, -17.5f};
+inline const Vector3 CAMERA_TARGET{0.0f, 5.6f, 0.0f};
+inline constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
+
+} // namespace SceneValues
