@@ -77,7 +77,7 @@ const std::shared_ptr<engine::Texture>& Net() {
                 float a = std::fabs(u - v);
                 float b = std::fabs(u + v - 1.0f);
                 float line = std::min(a, b);
-                float alpha = SmoothStep(0.075f, 0.035f, line);
+                float alpha = SmoothStep(0.1f, 0.05f, line);
                 Put(p, size, x, y, Color(1.0f, 1.0f, 1.0f, alpha));
             }
         }
@@ -227,6 +227,32 @@ std::shared_ptr<engine::Texture> Backdrop(int envType) {
         }
     }
     return Make(w, h, std::move(p), "backdrop" + std::to_string(envType), false, true);
+}
+
+std::shared_ptr<engine::Texture> WallPanels(Color base) {
+    const int w = 128;
+    const int h = 64;
+    Pixels p(w * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float u = std::fmod((x + 0.5f) / 32.0f, 1.0f);
+            float v = (y + 0.5f) / h;
+            // A padded panel: lighter in the middle, a soft seam at its edges.
+            float pad = 0.88f + 0.12f * std::sin(u * engine::Mathf::PI);
+            Color c = base * pad;
+            if (u < 0.04f || u > 0.96f) {
+                c = base * 0.75f;
+            }
+            if (v > 0.86f) {
+                c = base * 0.6f;
+            } else if (v > 0.82f) {
+                c = Color::Lerp(base, Color::white(), 0.55f);
+            }
+            c.a = 1.0f;
+            Put(p, w, x, y, c);
+        }
+    }
+    return Make(w, h, std::move(p), "wall", true, true);
 }
 
 std::shared_ptr<engine::Texture> Boards(Color base, Color accent) {

@@ -105,63 +105,70 @@ struct CharacterMeshes {
     std::shared_ptr<Mesh> lowerLeg;
 };
 
+// A cap of hair: a sphere set up and back from the head's centre, so it covers the crown and the back of
+// the head and leaves the face clear.
+void AddHairCap(MeshParts& head, const Color& hair, float r, float up = 0.25f, float back = 0.2f, float size = 0.95f) {
+    head.Add(TheShapes().sphere, {0.0f, up * r, back * r}, hair, {}, Vector3(size, size * 0.95f, size) * r);
+}
+
 void AddHair(MeshParts& head, const CharacterStyle& style, float r) {
     const Shapes& s = TheShapes();
     Color hair = Rgb(style.hair);
     switch (style.hairStyle) {
     case HairStyle::Short:
-        head.Add(s.sphere, {0.0f, 0.12f * r, 0.1f * r}, hair, {-18.0f, 0.0f, 0.0f}, Vector3(1.03f, 0.82f, 1.0f) * r);
+        AddHairCap(head, hair, r);
         break;
     case HairStyle::Afro:
-        head.Add(s.sphere, {0.0f, 0.3f * r, 0.22f * r}, hair, {}, Vector3(1.32f, 1.12f, 1.15f) * r);
+        AddHairCap(head, hair, r, 0.38f, 0.26f, 1.1f);
         break;
     case HairStyle::Spiky:
-        head.Add(s.sphere, {0.0f, 0.16f * r, 0.08f * r}, hair, {-15.0f, 0.0f, 0.0f}, Vector3(1.02f, 0.78f, 1.0f) * r);
+        AddHairCap(head, hair, r);
         for (int i = -2; i <= 2; ++i) {
-            head.Add(s.cone, {0.28f * r * i, 0.95f * r - 0.05f * r * i * i, 0.05f * r}, hair,
-                     {0.0f, 0.0f, -16.0f * i}, Vector3(0.2f, 0.55f, 0.2f) * r);
+            float a = 0.32f * i;
+            head.Add(s.cone, {std::sin(a) * 1.0f * r, std::cos(a) * 1.0f * r + 0.12f * r, 0.12f * r}, hair,
+                     {0.0f, 0.0f, -a * 57.3f}, Vector3(0.22f, 0.6f, 0.22f) * r);
         }
         break;
     case HairStyle::Ponytail:
-        head.Add(s.sphere, {0.0f, 0.12f * r, 0.1f * r}, hair, {-18.0f, 0.0f, 0.0f}, Vector3(1.04f, 0.84f, 1.0f) * r);
-        head.Add(s.sphere, {0.0f, 0.25f * r, 1.05f * r}, hair, {}, Vector3(0.3f, 0.3f, 0.3f) * r);
-        head.Add(s.sphere, {0.0f, -0.25f * r, 1.25f * r}, hair, {25.0f, 0.0f, 0.0f}, Vector3(0.25f, 0.55f, 0.25f) * r);
+        AddHairCap(head, hair, r);
+        head.Add(s.sphere, {0.0f, 0.3f * r, 1.08f * r}, hair, {}, Vector3(0.3f, 0.3f, 0.3f) * r);
+        head.Add(s.sphere, {0.0f, -0.2f * r, 1.28f * r}, hair, {25.0f, 0.0f, 0.0f}, Vector3(0.24f, 0.55f, 0.24f) * r);
         break;
     case HairStyle::Bald:
         break;
     case HairStyle::Mohawk:
         for (int i = 0; i < 5; ++i) {
-            float a = -0.6f + 0.3f * i;
-            head.Add(s.cube, {0.0f, std::cos(a) * 1.02f * r, std::sin(a) * 1.02f * r}, hair,
-                     {a * 57.3f, 0.0f, 0.0f}, Vector3(0.16f, 0.45f, 0.28f) * r);
+            float a = -0.7f + 0.35f * i;
+            head.Add(s.cube, {0.0f, std::cos(a) * 1.0f * r, std::sin(a) * 1.0f * r}, hair, {a * 57.3f, 0.0f, 0.0f},
+                     Vector3(0.18f, 0.5f, 0.3f) * r);
         }
         break;
     case HairStyle::Buns:
-        head.Add(s.sphere, {0.0f, 0.12f * r, 0.1f * r}, hair, {-18.0f, 0.0f, 0.0f}, Vector3(1.03f, 0.82f, 1.0f) * r);
-        head.Add(s.sphere, {-0.62f * r, 0.78f * r, 0.1f * r}, hair, {}, Vector3(0.36f, 0.36f, 0.36f) * r);
-        head.Add(s.sphere, {0.62f * r, 0.78f * r, 0.1f * r}, hair, {}, Vector3(0.36f, 0.36f, 0.36f) * r);
+        AddHairCap(head, hair, r);
+        head.Add(s.sphere, {-0.62f * r, 0.82f * r, 0.15f * r}, hair, {}, Vector3(0.36f, 0.36f, 0.36f) * r);
+        head.Add(s.sphere, {0.62f * r, 0.82f * r, 0.15f * r}, hair, {}, Vector3(0.36f, 0.36f, 0.36f) * r);
         break;
     case HairStyle::Cap:
-        head.Add(s.sphere, {0.0f, 0.2f * r, 0.0f}, hair, {}, Vector3(1.04f, 0.85f, 1.04f) * r);
-        head.Add(s.cylinder, {0.0f, 0.48f * r, -0.8f * r}, hair, {12.0f, 0.0f, 0.0f}, Vector3(0.75f, 0.06f, 0.55f) * r);
-        head.Add(s.smallSphere, {0.0f, 1.04f * r, 0.0f}, Rgb(style.trim), {}, Vector3(0.12f, 0.12f, 0.12f) * r);
+        head.Add(s.sphere, {0.0f, 0.45f * r, 0.05f * r}, hair, {}, Vector3(1.03f, 0.7f, 1.03f) * r);
+        head.Add(s.cylinder, {0.0f, 0.48f * r, -0.92f * r}, hair, {8.0f, 0.0f, 0.0f}, Vector3(0.72f, 0.06f, 0.5f) * r);
+        head.Add(s.smallSphere, {0.0f, 1.16f * r, 0.05f * r}, Rgb(style.trim), {}, Vector3(0.13f, 0.13f, 0.13f) * r);
         break;
     case HairStyle::Curly:
+        AddHairCap(head, hair, r, 0.3f, 0.22f, 0.93f);
         for (int i = 0; i < 9; ++i) {
-            float a = -2.0f + 0.5f * i;
-            head.Add(s.sphere, {std::sin(a) * 0.78f * r, 0.55f * r + std::cos(a) * 0.32f * r, 0.18f * r}, hair, {},
-                     Vector3(0.38f, 0.38f, 0.38f) * r);
+            float a = -1.6f + 0.4f * i;
+            head.Add(s.sphere, {std::sin(a) * 0.82f * r, 0.3f * r + std::cos(a) * 0.72f * r, 0.2f * r}, hair, {},
+                     Vector3(0.3f, 0.3f, 0.3f) * r);
         }
-        head.Add(s.sphere, {0.0f, 0.15f * r, 0.16f * r}, hair, {-15.0f, 0.0f, 0.0f}, Vector3(1.03f, 0.85f, 1.0f) * r);
         break;
     case HairStyle::Long:
-        head.Add(s.sphere, {0.0f, 0.1f * r, 0.12f * r}, hair, {-12.0f, 0.0f, 0.0f}, Vector3(1.06f, 0.88f, 1.02f) * r);
-        head.Add(s.sphere, {0.0f, -0.35f * r, 0.45f * r}, hair, {}, Vector3(1.02f, 0.85f, 0.7f) * r);
+        AddHairCap(head, hair, r, 0.22f, 0.2f, 0.98f);
+        head.Add(s.sphere, {0.0f, -0.35f * r, 0.5f * r}, hair, {}, Vector3(1.0f, 0.85f, 0.65f) * r);
         break;
     }
     if (style.headband) {
-        head.Add(s.torus, {0.0f, 0.32f * r, 0.0f}, Rgb(style.headbandColor), {8.0f, 0.0f, 0.0f},
-                 Vector3(0.96f, 1.2f, 0.96f) * r);
+        head.Add(s.torus, {0.0f, 0.5f * r, 0.0f}, Rgb(style.headbandColor), {8.0f, 0.0f, 0.0f},
+                 Vector3(0.9f, 1.4f, 0.9f) * r);
     }
 }
 
@@ -339,6 +346,8 @@ GameObject* BuildCharacter(Transform* parent, const std::string& name, const Cha
 
     auto* animator = root->AddComponent<CharacterAnimator>();
     animator->cyclesPerSecond = sv::IDLE_CYCLES_PER_SECOND;
+    // Every bone is held, the still ones too: nothing moves a kinematic bone but the pose while idle.
+    animator->AddBone(pelvis->transform(), {});
     animator->AddBone(chest->transform(), {0.0f, 0.0f, sv::IDLE_SWAY_DEGREES}, sv::IDLE_BREATH_LIFT, 0.0f);
     animator->AddBone(head->transform(), {sv::IDLE_HEAD_NOD_DEGREES, 0.0f, -sv::IDLE_SWAY_DEGREES}, 0.0f, 0.9f);
 
@@ -372,7 +381,10 @@ GameObject* BuildCharacter(Transform* parent, const std::string& name, const Cha
         AddJoint(upperLeg, pelvisBody, {0.0f, sv::UPPER_LEG_LENGTH / 2.0f, 0.0f}, Vector3::down(), sv::HIP_SWING,
                  sv::HIP_TILT, sv::HIP_TWIST);
 
+        animator->AddBone(upperLeg->transform(), {});
+
         GameObject* lowerLeg = Part(LEG_NAMES[i][1], upperLeg->transform(), k.lowerLeg[i], k.upperLeg[i]);
+        animator->AddBone(lowerLeg->transform(), {});
         AddBody(lowerLeg, sv::LOWER_LEG_SHARE, sv::LIMB_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER, meshes.lowerLeg);
         AddCapsule(lowerLeg, sv::LEG_RADIUS * 0.92f, sv::LOWER_LEG_LENGTH);
         AddJoint(lowerLeg, upperLegBody, {0.0f, sv::LOWER_LEG_LENGTH / 2.0f, 0.0f}, Vector3::down(), sv::KNEE_SWING,

@@ -75,7 +75,7 @@ void AddBoardShape(MeshParts& parts, BoardShape shape, const Vector3& centre, fl
                   {90.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.75f});
         break;
     case BoardShape::Hexagon:
-        parts.Add(Mesh::Cylinder(1.55f + grow / 2.0f, BOARD_DEPTH, 6), centre, color, {90.0f, 0.0f, 90.0f});
+        parts.Add(Mesh::Cylinder(1.55f + grow / 2.0f, BOARD_DEPTH, 6), centre, color, {90.0f, 0.0f, 0.0f});
         break;
     }
 }
@@ -211,10 +211,13 @@ HoopMeshes MakeMeshes(const HoopStyle& style) {
         break;
     }
     case HoopDecoration::Cage: {
+        // A chain-link panel across the board.
         auto wire = Mesh::Box(Vector3::one());
-        for (int i = -3; i <= 3; ++i) {
-            decoration.Add(wire, {0.4f * i, 0.0f, 0.0f}, gold, {0.0f, 0.0f, 45.0f}, {0.03f, 2.6f, 0.02f});
-            decoration.Add(wire, {0.4f * i, 0.0f, 0.0f}, gold, {0.0f, 0.0f, -45.0f}, {0.03f, 2.6f, 0.02f});
+        for (int i = -4; i <= 4; ++i) {
+            decoration.Add(wire, {0.36f * i, 0.0f, 0.0f}, gold, {}, {0.03f, 2.1f, 0.02f});
+        }
+        for (int i = -2; i <= 2; ++i) {
+            decoration.Add(wire, {0.0f, 0.4f * i, 0.0f}, gold, {}, {3.2f, 0.03f, 0.02f});
         }
         meshes.decorationPosition = {0.0f, BOARD_CENTRE_Y, BOARD_Z - BOARD_DEPTH / 2.0f - 0.02f};
         break;
@@ -238,6 +241,7 @@ std::shared_ptr<engine::Material> HoopMaterial(bool glow) {
 
 void AddNet(Transform* visual, const HoopStyle& style) {
     GameObject* net = GameObject::Create("Net", visual);
+    net->transform()->SetLocalEulerAngles({-sv::RING_VISUAL_TILT, 0.0f, 0.0f});
     auto* cloth = net->AddComponent<engine::Cloth>();
     cloth->SetMesh(engine::ClothMesh::Net(sv::RING_RADIUS - 0.03f, sv::NET_BOTTOM_RADIUS, sv::NET_LENGTH,
                                           sv::NET_RINGS, sv::NET_SEGMENTS));
@@ -268,6 +272,7 @@ GameObject* BuildHoop(Transform* parent, const std::string& name, const HoopStyl
     GameObject* board = GameObject::Create("Board", visual->transform());
     board->AddComponent<engine::MeshRenderer>(meshes.board, material);
     GameObject* ring = GameObject::Create("Ring", visual->transform());
+    ring->transform()->SetLocalEulerAngles({-sv::RING_VISUAL_TILT, 0.0f, 0.0f});
     ring->AddComponent<engine::MeshRenderer>(meshes.ring, material);
 
     if (meshes.decoration) {

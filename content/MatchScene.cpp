@@ -119,8 +119,8 @@ void AddCourt() {
     Transform* env = environment->transform();
 
     // The floor that is drawn; the one that is solid is "Ground".
-    GameObject* floor = Make("Floor", env, {0.0f, -0.3f, 2.0f});
-    Draw(floor, Mesh::Box({16.0f, 0.6f, 7.0f}), nullptr);
+    GameObject* floor = Make("Floor", env, {0.0f, -0.3f, -1.0f});
+    Draw(floor, Mesh::Box({18.0f, 0.6f, 13.0f}), nullptr);
     GameObject* paint = Make("CourtLines", env, {0.0f, 0.004f, 0.6f});
     MeshParts lines;
     Color chalk = Color(1.0f, 1.0f, 1.0f, 1.0f);
@@ -172,10 +172,12 @@ void AddCourt() {
         const EnvironmentLook& l = LOOKS[i];
         auto floorMaterial = Lit("Floor", Color::white());
         floorMaterial->SetTexture(ArtTextures::Planks(Rgb(l.floor), Rgb(l.seam)));
-        floorMaterial->textureScale = {5.0f, 2.2f};
+        floorMaterial->textureScale = {5.0f, 4.0f};
         floorMaterial->rim = 0.0f;
         look->floorMaterials.push_back(floorMaterial);
-        auto wallMaterial = Lit("Wall", Rgb(l.wall));
+        auto wallMaterial = Lit("Wall", Color::white());
+        wallMaterial->SetTexture(ArtTextures::WallPanels(Rgb(l.wall)));
+        wallMaterial->textureScale = {4.0f, 1.0f};
         wallMaterial->rim = 0.2f;
         look->wallMaterials.push_back(wallMaterial);
         auto boardMaterial = Lit("Board", Color::white());
@@ -291,6 +293,7 @@ Shadow* AddShadow(const char* name, float width) {
     blob->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto material = Unlit("Shadow", Color::white());
     material->SetTexture(ArtTextures::ShadowBlob());
+    material->doubleSided = true;
     Draw(blob, Mesh::Quad(width, width * 0.45f), material);
     return object->AddComponent<Shadow>();
 }
@@ -329,7 +332,7 @@ engine::TextMesh* AddText(const char* name, Transform* parent, const Vector3& po
 }
 
 void AddOverlay() {
-    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 13.6f, -2.0f});
+    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 11.4f, -4.0f});
     MeshParts bar;
     bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(0xF0544F));
     bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(0x3BCEAC));
@@ -340,7 +343,7 @@ void AddOverlay() {
     component->playerScore = AddText("PlayerScore", t, {-2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
     component->aiScore = AddText("AIScore", t, {2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
     component->timer = AddText("Timer", t, {0.0f, 0.0f, -0.05f}, 0.8f, Color::white());
-    component->banner = AddText("Banner", t, {0.0f, -4.2f, -0.5f}, 1.8f, Rgb(0xFFD23F));
+    component->banner = AddText("Banner", t, {0.0f, -6.6f, -0.5f}, 1.6f, Rgb(0xFFD23F));
 }
 
 void AddViewAndLight() {

@@ -158,8 +158,11 @@ inline const Vector3 ZONE_MIDDLE_SIZE{1.4f, 0.4f, 1.4f};
 inline constexpr float ZONE_MIDDLE_Y = 0.0f;
 inline const Vector3 ZONE_BOTTOM_SIZE{1.2f, 0.6f, 1.2f};
 inline constexpr float ZONE_BOTTOM_Y = -0.5f;
+/// The camera sees the ring almost edge-on; the drawn ring and its net lean this many degrees towards it
+/// to show the hoop's opening. The solid ring and the zones stay level.
+inline constexpr float RING_VISUAL_TILT = 16.0f;
 /// The net: a tapering sleeve under the ring.
-inline constexpr float NET_LENGTH = 1.1f;
+inline constexpr float NET_LENGTH = 1.35f;
 inline constexpr float NET_BOTTOM_RADIUS = 0.62f;
 inline constexpr int NET_RINGS = 6;
 inline constexpr int NET_SEGMENTS = 16;

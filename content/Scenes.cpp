@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 #include "content/ProgressionObjects.h"
 
+#include "content/GalleryScenes.h"
 #include "content/MatchScene.h"
 #include "content/RenderTestScene.h"
 
@@ -29,4 +30,5 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene("Boot", BuildBoot);
     engine::SceneManager::RegisterScene("Main", BuildMain);
     RegisterRenderTestScene();
+    RegisterGalleryScenes();
 }
