@@ -1,4 +1,5 @@
 #include "content/Scenes.h"
+#include "content/ProgressionObjects.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -16,9 +17,12 @@ void BuildBoot() {
     engine::GameObject* controller = engine::GameObject::Create("GameController");
     engine::DontDestroyOnLoad(controller);
     controller->AddComponent<BootLoader>();
+    AddServicesObject();
 }
 
-void BuildMain() {}
+void BuildMain() {
+    AddProgressionObjects();
+}
 
 } // namespace
 
