@@ -26,6 +26,7 @@ TEST(CSVReader, SplitCsvLineFollowsTheCellRules) {
         {"a comma at the end adds no cell", "a,", {"a"}},
         {"a blank line has no cells", "", {}},
         {"a carriage return gives an empty cell", "abc\r", {"abc", ""}},
+        {"matching goes on one character after the carriage return", "a\rb,c", {"a", "", "b", "c"}},
         {"a quoted cell keeps its comma", "\"x,y\",z", {"x,y", "z"}},
         {"doubled quotes stay doubled in the line", "\"say \"\"hi\"\"\",b", {"say \"\"hi\"\"", "b"}},
         {"two quotes alone are a plain cell", "\"\"", {"\"\""}},
