@@ -317,9 +317,10 @@ void World::FreeDestroyed() {
                 std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
-        // Children first, so no transform outlives the parent it points to.
-        for (auto it = freed.rbegin(); it != freed.rend(); ++it) {
-            (*it)->objectTransform->children.clear();
+        // The whole subtree goes at once; unlink it so no transform touches a freed neighbour.
+        for (GameObject* o : freed) {
+            o->objectTransform->children.clear();
+            o->objectTransform->parentTransform = nullptr;
         }
         std::erase_if(allObjects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
     }
