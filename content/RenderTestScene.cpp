@@ -140,8 +140,8 @@ void BuildFigure(const char* name, const Vector3& position, float facing, unsign
     auto skinMaterial = Paint("Skin", skin);
     auto limb = Mesh::Capsule(0.13f, 0.62f, 16, 4);
     AddShape("Head", t, Mesh::Sphere(0.42f, 28, 18), skinMaterial, {0, 2.05f, 0});
-    AddShape("Hair", t, Mesh::Sphere(0.445f, 24, 12), Paint("Hair", hair), {0, 2.16f, 0.04f}, {-8, 0, 0})
-        ->transform()->SetLocalScale({1.0f, 0.62f, 1.0f});
+    AddShape("Hair", t, Mesh::Sphere(0.445f, 24, 12), Paint("Hair", hair), {0, 2.19f, 0.07f}, {-25, 0, 0})
+        ->transform()->SetLocalScale({1.02f, 0.78f, 1.0f});
     auto eye = Mesh::Sphere(0.055f, 12, 8);
     auto eyeMaterial = Paint("Eye", 0x1B1B1E);
     AddShape("EyeL", t, eye, eyeMaterial, {-0.14f, 2.1f, -0.38f});
