@@ -1,6 +1,8 @@
 #include "content/Scenes.h"
 #include "content/ProgressionObjects.h"
 
+#include "content/RenderTestScene.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -29,4 +31,5 @@ void BuildMain() {
 void RegisterScenes() {
     engine::SceneManager::RegisterScene("Boot", BuildBoot);
     engine::SceneManager::RegisterScene("Main", BuildMain);
+    RegisterRenderTestScene();
 }
