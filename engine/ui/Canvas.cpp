@@ -53,14 +53,51 @@ void Canvas::Awake() {
     if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) {
         canvases.push_back(this);
     }
+    UiPainter::Register(this);
     UpdateFrame();
 }
 
 void Canvas::OnEnable() { UpdateFrame(); }
 
-void Canvas::OnDestroy() { std::erase(canvases, this); }
+void Canvas::OnDestroy() {
+    std::erase(canvases, this);
+    UiPainter::Unregister(this);
+}
+
+void Canvas::Paint(UiBatch& batch) {
+    if (!isActiveAndEnabled() || RootOf(transform()) != this) {
+        return;
+    }
+    UpdateFrame();
+    Vector2 extent = size();
+    batch.SetFrame(Rect(-extent.x * 0.5f, -extent.y * 0.5f, extent.x, extent.y));
+    UiMesh mesh;
+    for (const Element& element : CollectElements(true)) {
+        if (element.clipped) {
+            batch.PushClip(element.clip);
+        }
+        if (Graphic* graphic = element.graphic) {
+            mesh.Clear();
+            graphic->PopulateMesh(mesh);
+            for (const auto& component : graphic->gameObject()->components()) {
+                if (auto* modifier = dynamic_cast<MeshModifier*>(component.get()); modifier && component->isActiveAndEnabled()) {
+                    modifier->ModifyMesh(mesh);
+                }
+            }
+            for (UiVertex& vertex : mesh.vertices) {
+                vertex.position = ToCanvas(element.matrix, vertex.position);
+            }
+            std::shared_ptr<Texture> texture = graphic->mainTexture();
+            batch.AddTriangles(texture.get(), mesh.vertices, mesh.indices);
+        }
+        if (element.clipped) {
+            batch.PopClip();
+        }
+    }
+}
 
 void Canvas::LateUpdate() { UpdateFrame(); }
+
 
 float Canvas::scaleFactor() const {
     float w = static_cast<float>(std::max(1, Screen::width()));
@@ -84,6 +121,18 @@ void Canvas::UpdateFrame() {
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetPivot({0.5f, 0.5f});
         rt->SetSizeDelta(frame);
+    }
+    for (Transform* child : transform()->Children()) {
+        UpdateAnchoring(*child);
+    }
+}
+
+void Canvas::UpdateAnchoring(Transform& node) {
+    if (auto* rt = dynamic_cast<RectTransform*>(&node)) {
+        rt->UpdateAnchoring();
+    }
+    for (Transform* child : node.Children()) {
+        UpdateAnchoring(*child);
     }
 }
 
@@ -134,6 +183,9 @@ void Canvas::Collect(const Transform& node, const Matrix4x4& press, bool clipped
     GameObject* object = node.gameObject();
     if (!object || !object->activeInHierarchy()) {
         return;
+    }
+    if (RectTransform* rt = object->rectTransform()) {
+        rt->UpdateAnchoring();
     }
     Matrix4x4 matrix = press * (fromWorld * node.localToWorldMatrix());
     Matrix4x4 childPress = press;

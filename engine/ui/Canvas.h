@@ -4,6 +4,7 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/UiBatch.h"
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class Transform;
 /// fit the game's portrait frame. A frame taller or wider than 9:16 makes the canvas longer on that axis,
 /// so elements anchored to the edges stay at the edges. Put it on an interface element (GameObject::CreateUI).
 /// Canvases under another canvas add nothing: their elements belong to the outer one.
-class Canvas : public Component {
+class Canvas : public Component, public UiPainter {
 public:
     static constexpr float REFERENCE_WIDTH = 360.0f;
     static constexpr float REFERENCE_HEIGHT = 640.0f;
@@ -29,7 +30,12 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
-    /// Sizes the canvas's rectangle to the portrait frame now.
+    /// Records every element in drawing order, in canvas units (headless too, for tests).
+    void Paint(UiBatch& batch) override;
+    int paintOrder() const override { return sortingOrder; }
+
+    /// Sizes the canvas's rectangle to the portrait frame and keeps every element (shown or hidden) at its
+    /// anchored position in it. Runs each frame after LateUpdate; call it to see a change of frame at once.
     void UpdateFrame();
     /// Pixels per canvas unit.
     float scaleFactor() const;
@@ -70,6 +76,7 @@ public:
     static void SetRendererFilter(RendererFilter filter);
 
 private:
+    static void UpdateAnchoring(Transform& node);
     void Collect(const Transform& node, const Matrix4x4& press, bool clipped, Rect clip, bool forDrawing,
                  const Matrix4x4& fromWorld, std::vector<Element>& out) const;
 };
