@@ -369,7 +369,7 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& settings,
     }
     TextLayoutResult result;
     if (settings.bestFit && settings.fontSize > 0.0f) {
-        int lo = std::max(1, std::min(settings.minSize, settings.maxSize));
+        int lo = std::max(1, settings.minSize);
         int hi = std::max(lo, settings.maxSize);
         // Each size is laid out from the text's own size, so size tags scale along.
         auto at = [&](int size) {
