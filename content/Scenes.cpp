@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/RenderTestScene.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -25,4 +27,5 @@ void BuildMain() {}
 void RegisterScenes() {
     engine::SceneManager::RegisterScene("Boot", BuildBoot);
     engine::SceneManager::RegisterScene("Main", BuildMain);
+    RegisterRenderTestScene();
 }

@@ -79,6 +79,20 @@ std::uint32_t Texture::PixelAt(int x, int y) const {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
+bool Texture::HasTransparency() const {
+    if (transparencyVersion != contentVersion) {
+        transparencyVersion = contentVersion;
+        transparent = false;
+        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+            if (rgba[i] < 255) {
+                transparent = true;
+                break;
+            }
+        }
+    }
+    return transparent;
+}
+
 bool Texture::SetPixels(std::vector<std::uint8_t> pixels) {
     if (pixels.size() != rgba.size()) {
         Log::Error("Texture " + name + ": SetPixels given " + std::to_string(pixels.size()) + " bytes for " +

@@ -53,6 +53,9 @@ public:
     /// The colour at a pixel (x from the left, y from the top), 0 to 255 a channel; zero outside.
     std::uint32_t PixelAt(int x, int y) const;
 
+    /// Whether any texel is not fully opaque (looked at again only after the pixels change).
+    bool HasTransparency() const;
+
     /// Replaces the pixels; false (nothing changed) when the size does not match width * height * 4.
     bool SetPixels(std::vector<std::uint8_t> rgba);
     /// Changes a part in place; the caller writes into MutablePixels() and then calls MarkChanged.
@@ -77,6 +80,8 @@ private:
     std::vector<std::uint8_t> rgba;
     TextureSettings textureSettings;
     std::uint64_t contentVersion = 1;
+    mutable std::uint64_t transparencyVersion = 0;
+    mutable bool transparent = false;
 };
 
 } // namespace engine
