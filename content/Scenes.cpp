@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/RenderTestScene.h"
+#include "content/UiSampleScene.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -28,4 +29,5 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene("Boot", BuildBoot);
     engine::SceneManager::RegisterScene("Main", BuildMain);
     RegisterRenderTestScene();
+    RegisterUiSampleScene();
 }

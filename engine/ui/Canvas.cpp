@@ -2,6 +2,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -14,7 +15,6 @@ namespace engine {
 namespace {
 
 std::vector<Canvas*> canvases;
-Canvas::RendererFilter rendererFilter = nullptr;
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin());
@@ -89,6 +89,8 @@ void Canvas::Paint(UiBatch& batch) {
             }
             std::shared_ptr<Texture> texture = graphic->mainTexture();
             batch.AddTriangles(texture.get(), mesh.vertices, mesh.indices);
+        } else if (element.renderer) {
+            batch.AddMesh(*element.renderer, element.matrix);
         }
         if (element.clipped) {
             batch.PopClip();
@@ -166,8 +168,6 @@ Vector2 Canvas::ToCanvas(const Matrix4x4& m, Vector2 p) {
     return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 3), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 3)};
 }
 
-void Canvas::SetRendererFilter(RendererFilter filter) { rendererFilter = filter; }
-
 std::vector<Canvas::Element> Canvas::CollectElements(bool forDrawing) const {
     std::vector<Element> out;
     if (!isActiveAndEnabled()) {
@@ -210,8 +210,10 @@ void Canvas::Collect(const Transform& node, const Matrix4x4& press, bool clipped
         }
         if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
             out.push_back({graphic, nullptr, matrix, clipped, clip});
-        } else if (rendererFilter && rendererFilter(*component)) {
-            out.push_back({nullptr, component.get(), matrix, clipped, clip});
+        } else if (auto* renderer = dynamic_cast<MeshRenderer*>(component.get())) {
+            // The cameras leave it to the canvas.
+            renderer->SetDrawnInPlace(true);
+            out.push_back({nullptr, renderer, press * fromWorld, clipped, clip});
         }
     }
     for (const Transform* child : node.Children()) {

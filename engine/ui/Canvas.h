@@ -11,12 +11,15 @@
 namespace engine {
 
 class Graphic;
+class MeshRenderer;
 class Transform;
 
 /// The root of an interface: a reference frame of 360 x 640 units, origin at the centre, y up, scaled to
 /// fit the game's portrait frame. A frame taller or wider than 9:16 makes the canvas longer on that axis,
 /// so elements anchored to the edges stay at the edges. Put it on an interface element (GameObject::CreateUI).
-/// Canvases under another canvas add nothing: their elements belong to the outer one.
+/// Canvases under another canvas add nothing: their elements belong to the outer one. 3D objects under a
+/// canvas (the previews of characters) are drawn in place, between the panels before and after them, with
+/// one canvas unit to one world unit of the canvas's space.
 class Canvas : public Component, public UiPainter {
 public:
     static constexpr float REFERENCE_WIDTH = 360.0f;
@@ -51,8 +54,9 @@ public:
     struct Element {
         Graphic* graphic = nullptr;
         /// A 3D object's renderer under the canvas, drawn in place (null for graphics).
-        Component* renderer = nullptr;
-        /// The element's local space to canvas units (with the press scale of buttons when drawing).
+        MeshRenderer* renderer = nullptr;
+        /// A graphic's local space, or for a renderer the world, to canvas units (with the press scale of
+        /// buttons when drawing).
         Matrix4x4 matrix;
         bool clipped = false;
         /// In canvas units, when clipped.
@@ -70,10 +74,6 @@ public:
     /// Maps a canvas point into an element's local space; false when the element is squashed flat.
     static bool ToLocal(const Matrix4x4& matrix, Vector2 canvasPoint, Vector2& local);
     static Vector2 ToCanvas(const Matrix4x4& matrix, Vector2 local);
-
-    /// Tells the canvas which components are 3D renderers to draw in place (set by the renderer).
-    using RendererFilter = bool (*)(const Component&);
-    static void SetRendererFilter(RendererFilter filter);
 
 private:
     static void UpdateAnchoring(Transform& node);
