@@ -49,6 +49,8 @@ Matrix4x4 ScaleAbout(Vector2 point, float scale) {
 
 } // namespace
 
+Canvas::~Canvas() { std::erase(canvases, this); }
+
 void Canvas::Awake() {
     if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) {
         canvases.push_back(this);

@@ -28,6 +28,10 @@ public:
     /// Canvases draw in this order (lower first) and the topmost takes the pointer; ties go by creation.
     int sortingOrder = 0;
 
+    Canvas() = default;
+    Canvas(const Canvas& other) = default;
+    ~Canvas() override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

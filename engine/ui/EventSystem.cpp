@@ -31,6 +31,8 @@ EventSystem* EventSystem::current() {
     return nullptr;
 }
 
+EventSystem::~EventSystem() { std::erase(systems, this); }
+
 void EventSystem::Awake() {}
 
 void EventSystem::OnEnable() {

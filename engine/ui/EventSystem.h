@@ -41,6 +41,10 @@ public:
     /// The pointer as handlers see it.
     const PointerEventData& pointer() const { return data; }
 
+    EventSystem() = default;
+    EventSystem(const EventSystem& other) = default;
+    ~EventSystem() override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,3 +1,4 @@
+#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask2D.h"
@@ -205,4 +206,29 @@ TEST(Button, HeldButtonTintsAndShrinksWhileItsPlaceStays) {
     scene.button->SetInteractable(false);
     world.StepSeconds(0.3f);
     EXPECT_NEAR(image->tint.a, scene.button->disabledColor.a, 0.01f);
+}
+
+TEST(Button, ACopiedButtonTintsItsOwnImageAndTakesItsOwnPresses) {
+    TestWorld world;
+    ButtonScene scene;
+    BuildButtonScene(scene);
+    engine::GameObject* copy = engine::Instantiate(*scene.button->gameObject(), scene.back->transform());
+    copy->rectTransform()->SetAnchoredPosition({0, -80});
+    auto* copiedButton = copy->GetComponent<engine::Button>();
+    ASSERT_TRUE(copiedButton);
+    EXPECT_EQ(copiedButton->targetGraphic.get(), copy->GetComponent<engine::Image>());
+    int copyClicks = 0;
+    copiedButton->onClick.Clear();
+    copiedButton->onClick.Subscribe([&copyClicks] { ++copyClicks; });
+    world.Step();
+
+    engine::Vector2 onCopy = uitest::Pixel(*scene.ui.canvas, {0, -80});
+    uitest::PressAt(onCopy);
+    world.StepSeconds(0.3f);
+    EXPECT_LT(copy->GetComponent<engine::Image>()->tint.r, 0.9f);
+    EXPECT_EQ(scene.button->GetComponent<engine::Image>()->tint.r, 1.0f);
+    uitest::ReleaseAt(onCopy);
+    world.Step();
+    EXPECT_EQ(copyClicks, 1);
+    EXPECT_EQ(scene.clicks, 0);
 }
