@@ -22,8 +22,8 @@ engine::Canvas* BuildSlots() {
     for (int slot = 0; slot < 24; ++slot) {
         float x = -100.0f + 100.0f * static_cast<float>(slot % 3);
         float y = 240.0f - 60.0f * static_cast<float>(slot / 3);
-        engine::GameObject* group = uitest::MakeBox("ItemGroup" + std::to_string(slot + 1), ui.canvas->transform(),
-                                                    {x, y}, {90, 54});
+        engine::GameObject* group =
+            uitest::MakeBox("ItemGroup" + std::to_string(slot + 1), ui.canvas->transform(), {x, y}, {90, 54});
         auto* background = group->GetComponent<engine::Image>();
         background->sprite = rounded;
         background->type = engine::Image::Type::Sliced;

@@ -90,8 +90,9 @@ Image* Panel(const std::string& name, Transform* parent, Vector2 position, Vecto
     return image;
 }
 
-Text* Label(const std::string& name, Transform* parent, Vector2 position, Vector2 size, const std::string& text,
-            FontStyle font, float fontSize, unsigned color, TextAnchor alignment = TextAnchor::MiddleCenter) {
+Text* Label(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+            const std::string& text, FontStyle font, float fontSize, unsigned color,
+            TextAnchor alignment = TextAnchor::MiddleCenter) {
     Text* label = Element(name, parent, position, size)->AddComponent<Text>();
     label->text = text;
     label->font = font;
@@ -110,7 +111,8 @@ public:
     void Count() {
         ++taps;
         if (Text* text = caption.get()) {
-            text->text = "Tapped <color=#FF8A30>" + std::to_string(taps) + "</color> " + (taps == 1 ? "time" : "times");
+            text->text = "Tapped <color=#FF8A30>" + std::to_string(taps) + "</color> " +
+                         (taps == 1 ? "time" : "times");
         }
     }
 };
@@ -134,7 +136,8 @@ void BuildUiSample() {
 
     Panel("RibbonLip", cardTransform, {0, 207}, {250, 62}, RIBBON_LIP, 20);
     Panel("Ribbon", cardTransform, {0, 212}, {250, 60}, RIBBON, 20);
-    Text* title = Label("Title", cardTransform, {0, 213}, {240, 52}, "FLOPPY HOOPS", FontStyle::Title, 32, 0xFFFFFF);
+    Text* title =
+        Label("Title", cardTransform, {0, 213}, {240, 52}, "FLOPPY HOOPS", FontStyle::Title, 32, 0xFFFFFF);
     Outline* titleOutline = title->gameObject()->AddComponent<Outline>();
     titleOutline->effectColor = Color::Hex(0x9A3F00);
     titleOutline->effectDistance = {2.0f, 2.0f};
@@ -157,13 +160,14 @@ void BuildUiSample() {
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.6f;
-    Text* barLabel = Label("BarLabel", cardTransform, {0, -50}, {240, 30}, "6 / 10", FontStyle::Title, 18, 0xFFFFFF);
+    Text* barLabel =
+        Label("BarLabel", cardTransform, {0, -50}, {240, 30}, "6 / 10", FontStyle::Title, 18, 0xFFFFFF);
     Shadow* barShadow = barLabel->gameObject()->AddComponent<Shadow>();
     barShadow->effectColor = Color::Hex(0x2E7D32, 0.6f);
     barShadow->effectDistance = {0.0f, -1.5f};
 
-    Text* caption = Label("Caption", cardTransform, {0, -90}, {256, 28}, "Best streak: <color=#FF8A30>12</color> baskets",
-                          FontStyle::Body, 16, MUTED_INK);
+    Text* caption = Label("Caption", cardTransform, {0, -90}, {256, 28},
+                          "Best streak: <color=#FF8A30>12</color> baskets", FontStyle::Body, 16, MUTED_INK);
 
     Panel("ButtonLip", cardTransform, {0, -164}, {200, 64}, BUTTON_LIP, 22);
     Image* face = Panel("PlayButton", cardTransform, {0, -158}, {200, 62}, BUTTON_FACE, 22);
@@ -184,4 +188,6 @@ void BuildUiSample() {
 
 } // namespace
 
-void RegisterUiSampleScene() { SceneManager::RegisterScene(UI_SAMPLE_SCENE, BuildUiSample); }
+void RegisterUiSampleScene() {
+    SceneManager::RegisterScene(UI_SAMPLE_SCENE, BuildUiSample);
+}

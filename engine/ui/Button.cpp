@@ -16,7 +16,9 @@ void Button::Awake() {
     ApplyVisuals(true);
 }
 
-void Button::OnEnable() { ApplyVisuals(true); }
+void Button::OnEnable() {
+    ApplyVisuals(true);
+}
 
 void Button::OnDisable() {
     pointerDown = false;
@@ -31,7 +33,8 @@ void Button::SetInteractable(bool interactable) {
     isInteractable = interactable;
     if (!interactable) {
         pointerDown = false;
-        if (EventSystem* events = EventSystem::current(); events && events->selectedGameObject() == gameObject()) {
+        if (EventSystem* events = EventSystem::current();
+            events && events->selectedGameObject() == gameObject()) {
             events->SetSelectedGameObject(nullptr);
         }
     }
@@ -62,7 +65,9 @@ void Button::ApplyVisuals(bool instant) {
     }
 }
 
-void Button::Update() { ApplyVisuals(false); }
+void Button::Update() {
+    ApplyVisuals(false);
+}
 
 void Button::OnPointerDown(PointerEventData&) {
     if (!isInteractable) {
@@ -75,7 +80,9 @@ void Button::OnPointerDown(PointerEventData&) {
     }
 }
 
-void Button::OnPointerUp(PointerEventData&) { pointerDown = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    pointerDown = false;
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!isInteractable || !isActiveAndEnabled()) {
@@ -84,8 +91,12 @@ void Button::OnPointerClick(PointerEventData&) {
     onClick.Invoke();
 }
 
-void Button::OnPointerEnter(PointerEventData&) { pointerInside = true; }
+void Button::OnPointerEnter(PointerEventData&) {
+    pointerInside = true;
+}
 
-void Button::OnPointerExit(PointerEventData&) { pointerInside = false; }
+void Button::OnPointerExit(PointerEventData&) {
+    pointerInside = false;
+}
 
 } // namespace engine

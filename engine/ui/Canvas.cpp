@@ -25,8 +25,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 Rect Bounds(const Matrix4x4& matrix, const Rect& r) {
-    Vector2 corners[4] = {Canvas::ToCanvas(matrix, {r.xMin(), r.yMin()}), Canvas::ToCanvas(matrix, {r.xMax(), r.yMin()}),
-                          Canvas::ToCanvas(matrix, {r.xMax(), r.yMax()}), Canvas::ToCanvas(matrix, {r.xMin(), r.yMax()})};
+    Vector2 corners[4] = {
+        Canvas::ToCanvas(matrix, {r.xMin(), r.yMin()}), Canvas::ToCanvas(matrix, {r.xMax(), r.yMin()}),
+        Canvas::ToCanvas(matrix, {r.xMax(), r.yMax()}), Canvas::ToCanvas(matrix, {r.xMin(), r.yMax()})};
     float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
     for (const Vector2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -49,7 +50,9 @@ Matrix4x4 ScaleAbout(Vector2 point, float scale) {
 
 } // namespace
 
-Canvas::~Canvas() { std::erase(canvases, this); }
+Canvas::~Canvas() {
+    std::erase(canvases, this);
+}
 
 void Canvas::Awake() {
     if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) {
@@ -59,7 +62,9 @@ void Canvas::Awake() {
     UpdateFrame();
 }
 
-void Canvas::OnEnable() { UpdateFrame(); }
+void Canvas::OnEnable() {
+    UpdateFrame();
+}
 
 void Canvas::OnDestroy() {
     std::erase(canvases, this);
@@ -82,7 +87,8 @@ void Canvas::Paint(UiBatch& batch) {
             mesh.Clear();
             graphic->PopulateMesh(mesh);
             for (const auto& component : graphic->gameObject()->components()) {
-                if (auto* modifier = dynamic_cast<MeshModifier*>(component.get()); modifier && component->isActiveAndEnabled()) {
+                if (auto* modifier = dynamic_cast<MeshModifier*>(component.get());
+                    modifier && component->isActiveAndEnabled()) {
                     modifier->ModifyMesh(mesh);
                 }
             }
@@ -100,8 +106,9 @@ void Canvas::Paint(UiBatch& batch) {
     }
 }
 
-void Canvas::LateUpdate() { UpdateFrame(); }
-
+void Canvas::LateUpdate() {
+    UpdateFrame();
+}
 
 float Canvas::scaleFactor() const {
     float w = static_cast<float>(std::max(1, Screen::width()));
@@ -121,7 +128,8 @@ void Canvas::UpdateFrame() {
         return;
     }
     Vector2 frame = size();
-    if (rt->sizeDelta() != frame || rt->anchorMin() != Vector2{0.5f, 0.5f} || rt->anchorMax() != Vector2{0.5f, 0.5f}) {
+    if (rt->sizeDelta() != frame || rt->anchorMin() != Vector2{0.5f, 0.5f} ||
+        rt->anchorMax() != Vector2{0.5f, 0.5f}) {
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetPivot({0.5f, 0.5f});
         rt->SetSizeDelta(frame);
@@ -192,8 +200,8 @@ void Canvas::Collect(const Transform& node, const Matrix4x4& press, bool clipped
     Matrix4x4 matrix = press * (fromWorld * node.localToWorldMatrix());
     Matrix4x4 childPress = press;
     if (forDrawing) {
-        if (auto* button = object->GetComponent<Button>(); button && button->isActiveAndEnabled() &&
-                                                            std::fabs(button->visualScale() - 1.0f) > 1e-4f) {
+        if (auto* button = object->GetComponent<Button>();
+            button && button->isActiveAndEnabled() && std::fabs(button->visualScale() - 1.0f) > 1e-4f) {
             Vector2 pivot = ToCanvas(matrix, {0.0f, 0.0f});
             childPress = ScaleAbout(pivot, button->visualScale()) * press;
             matrix = ScaleAbout(pivot, button->visualScale()) * matrix;

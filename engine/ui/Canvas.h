@@ -16,10 +16,10 @@ class Transform;
 
 /// The root of an interface: a reference frame of 360 x 640 units, origin at the centre, y up, scaled to
 /// fit the game's portrait frame. A frame taller or wider than 9:16 makes the canvas longer on that axis,
-/// so elements anchored to the edges stay at the edges. Put it on an interface element (GameObject::CreateUI).
-/// Canvases under another canvas add nothing: their elements belong to the outer one. 3D objects under a
-/// canvas (the previews of characters) are drawn in place, between the panels before and after them, with
-/// one canvas unit to one world unit of the canvas's space.
+/// so elements anchored to the edges stay at the edges. Put it on an interface element
+/// (GameObject::CreateUI). Canvases under another canvas add nothing: their elements belong to the outer one.
+/// 3D objects under a canvas (the previews of characters) are drawn in place, between the panels before and
+/// after them, with one canvas unit to one world unit of the canvas's space.
 class Canvas : public Component, public UiPainter {
 public:
     static constexpr float REFERENCE_WIDTH = 360.0f;

@@ -31,7 +31,9 @@ EventSystem* EventSystem::current() {
     return nullptr;
 }
 
-EventSystem::~EventSystem() { std::erase(systems, this); }
+EventSystem::~EventSystem() {
+    std::erase(systems, this);
+}
 
 void EventSystem::Awake() {}
 
@@ -51,7 +53,9 @@ void EventSystem::OnDisable() {
     EnterExit(nullptr);
 }
 
-void EventSystem::OnDestroy() { std::erase(systems, this); }
+void EventSystem::OnDestroy() {
+    std::erase(systems, this);
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* previous = selected.get();
@@ -95,7 +99,9 @@ GameObject* EventSystem::Raycast(Vector2 pixel) {
     return hits.empty() ? nullptr : hits.front().gameObject;
 }
 
-bool EventSystem::IsPointerOverGameObject() const { return Raycast(Input::pointerPosition()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() const {
+    return Raycast(Input::pointerPosition()) != nullptr;
+}
 
 void EventSystem::EnterExit(GameObject* target) {
     std::vector<GameObject*> next = Chain(target);
@@ -194,7 +200,8 @@ void EventSystem::Move(Vector2 position) {
         data.dragging = true;
         // The drag takes the press over: what was pressed is released without a click.
         if (data.pointerPress.get() != drag) {
-            Execute<IPointerUpHandler>(data.pointerPress.get(), [this](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            Execute<IPointerUpHandler>(data.pointerPress.get(),
+                                       [this](IPointerUpHandler& h) { h.OnPointerUp(data); });
             data.eligibleForClick = false;
             data.pointerPress = nullptr;
             data.rawPointerPress = nullptr;

@@ -52,11 +52,9 @@ public:
     void Update() override;
 
     /// The first object from `object` up through its parents with an enabled handler of this kind.
-    template <class Handler>
-    static GameObject* GetEventHandler(GameObject* object);
+    template <class Handler> static GameObject* GetEventHandler(GameObject* object);
     /// Calls `call` on every enabled handler of this kind on the object; false when there was none.
-    template <class Handler, class Call>
-    static bool Execute(GameObject* object, Call call);
+    template <class Handler, class Call> static bool Execute(GameObject* object, Call call);
 
 private:
     void Press(Vector2 position);
@@ -75,8 +73,7 @@ private:
 
 namespace engine {
 
-template <class Handler>
-GameObject* EventSystem::GetEventHandler(GameObject* object) {
+template <class Handler> GameObject* EventSystem::GetEventHandler(GameObject* object) {
     for (GameObject* o = object; o; o = o->ParentObject()) {
         for (const auto& component : o->components()) {
             if (component->isActiveAndEnabled() && dynamic_cast<Handler*>(component.get())) {
@@ -87,8 +84,7 @@ GameObject* EventSystem::GetEventHandler(GameObject* object) {
     return nullptr;
 }
 
-template <class Handler, class Call>
-bool EventSystem::Execute(GameObject* object, Call call) {
+template <class Handler, class Call> bool EventSystem::Execute(GameObject* object, Call call) {
     if (!object || !object->alive()) {
         return false;
     }

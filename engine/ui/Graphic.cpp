@@ -5,9 +5,13 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->rectTransform() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? gameObject()->rectTransform() : nullptr;
+}
 
-Canvas* Graphic::canvas() const { return Canvas::RootOf(transform()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::RootOf(transform());
+}
 
 void Graphic::PopulateMesh(UiMesh& mesh) const {
     RectTransform* rt = rectTransform();

@@ -20,7 +20,8 @@ struct HalfPlane {
 };
 
 UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
-    return {Vector2::Lerp(a.position, b.position, t), Vector2::Lerp(a.uv, b.uv, t), Color::Lerp(a.color, b.color, t)};
+    return {Vector2::Lerp(a.position, b.position, t), Vector2::Lerp(a.uv, b.uv, t),
+            Color::Lerp(a.color, b.color, t)};
 }
 
 std::vector<UiVertex> ClipPolygon(const std::vector<UiVertex>& polygon, const HalfPlane& plane) {
@@ -57,12 +58,15 @@ void ClipMesh(const UiMesh& mesh, const std::vector<HalfPlane>& planes, UiMesh& 
         auto first = static_cast<std::uint16_t>(out.vertices.size());
         out.vertices.insert(out.vertices.end(), polygon.begin(), polygon.end());
         for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
-            out.AddTriangle(first, static_cast<std::uint16_t>(first + k), static_cast<std::uint16_t>(first + k + 1));
+            out.AddTriangle(first, static_cast<std::uint16_t>(first + k),
+                            static_cast<std::uint16_t>(first + k + 1));
         }
     }
 }
 
-Vector2 Direction(float angle) { return {std::cos(angle), std::sin(angle)}; }
+Vector2 Direction(float angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
 
 // The wedge swept counter-clockwise from angle a0 to a1 (at most half a turn) around `centre`.
 std::vector<HalfPlane> Wedge(Vector2 centre, float a0, float a1) {
@@ -76,7 +80,9 @@ std::vector<HalfPlane> Wedge(Vector2 centre, float a0, float a1) {
 
 } // namespace
 
-std::shared_ptr<Texture> Image::mainTexture() const { return sprite ? sprite->texture() : nullptr; }
+std::shared_ptr<Texture> Image::mainTexture() const {
+    return sprite ? sprite->texture() : nullptr;
+}
 
 void Image::AddSprite(UiMesh& mesh, const Sprite* sprite, const Rect& rect, bool sliced, bool fillCenter,
                       float borderScale, Color color) {
@@ -86,8 +92,8 @@ void Image::AddSprite(UiMesh& mesh, const Sprite* sprite, const Rect& rect, bool
     }
     const SpriteBorder& border = sprite->border();
     if (!sliced || border.empty()) {
-        mesh.AddQuad({rect.xMin(), rect.yMin()}, {rect.xMax(), rect.yMax()}, sprite->Uv({0, 1}), sprite->Uv({1, 0}),
-                     color);
+        mesh.AddQuad({rect.xMin(), rect.yMin()}, {rect.xMax(), rect.yMax()}, sprite->Uv({0, 1}),
+                     sprite->Uv({1, 0}), color);
         return;
     }
     float unit = 1.0f / (sprite->pixelsPerUnit() * std::max(1e-3f, borderScale));
@@ -120,7 +126,8 @@ void Image::AddSprite(UiMesh& mesh, const Sprite* sprite, const Rect& rect, bool
     }
 }
 
-void Image::ApplyFill(UiMesh& mesh, const Rect& rect, FillMethod method, int origin, float amount, bool clockwise) {
+void Image::ApplyFill(UiMesh& mesh, const Rect& rect, FillMethod method, int origin, float amount,
+                      bool clockwise) {
     amount = Mathf::Clamp01(amount);
     if (amount >= 1.0f) {
         return;
@@ -175,7 +182,8 @@ void Image::PopulateMesh(UiMesh& mesh) const {
         return;
     }
     Rect r = rt->rect();
-    if (type == Type::Simple && preserveAspect && sprite && sprite->size().x > 0.0f && sprite->size().y > 0.0f) {
+    if (type == Type::Simple && preserveAspect && sprite && sprite->size().x > 0.0f &&
+        sprite->size().y > 0.0f) {
         float aspect = sprite->size().x / sprite->size().y;
         if (r.width / std::max(1e-6f, r.height) > aspect) {
             float w = r.height * aspect;

@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-bool Control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+bool Control(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}
 
 // On a phone this brings up the keyboard; on a desktop SDL sends text events either way.
 void SetPlatformTextInput(bool on) {
@@ -116,9 +118,13 @@ void InputField::OnPointerDown(PointerEventData&) {
     ActivateInputField();
 }
 
-void InputField::OnSelect() { ActivateInputField(); }
+void InputField::OnSelect() {
+    ActivateInputField();
+}
 
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnDeselect() {
+    DeactivateInputField();
+}
 
 void InputField::Insert(std::string_view typed) {
     std::string clean = Sanitize(typed);
@@ -201,7 +207,8 @@ void InputField::Update() {
     blinkTime += Time::unscaledDeltaTime();
     Refresh();
     if (Input::GetKeyDown(Key::Return)) {
-        if (EventSystem* events = EventSystem::current(); events && events->selectedGameObject() == gameObject()) {
+        if (EventSystem* events = EventSystem::current();
+            events && events->selectedGameObject() == gameObject()) {
             events->SetSelectedGameObject(nullptr);
         }
         DeactivateInputField();
@@ -270,7 +277,8 @@ void InputField::Refresh() {
         float top = row == 0 ? r.yMax() : (row == 1 ? r.center().y + height * 0.5f : r.yMin() + height);
         baseline = top - ascent;
     } else {
-        baseline = laid.lines[static_cast<std::size_t>(std::clamp(place.line, 0, static_cast<int>(laid.lines.size()) - 1))]
+        baseline = laid.lines[static_cast<std::size_t>(
+                                  std::clamp(place.line, 0, static_cast<int>(laid.lines.size()) - 1))]
                        .baseline;
     }
     caretRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

@@ -13,8 +13,14 @@ void Outline::ModifyMesh(UiMesh& mesh) const {
     float dy = effectDistance.y;
     float diagonalX = dx * 0.7071f;
     float diagonalY = dy * 0.7071f;
-    const Vector2 offsets[8] = {{dx, 0},  {-dx, 0}, {0, dy},  {0, -dy}, {diagonalX, diagonalY}, {-diagonalX, diagonalY},
-                                {diagonalX, -diagonalY}, {-diagonalX, -diagonalY}};
+    const Vector2 offsets[8] = {{dx, 0},
+                                {-dx, 0},
+                                {0, dy},
+                                {0, -dy},
+                                {diagonalX, diagonalY},
+                                {-diagonalX, diagonalY},
+                                {diagonalX, -diagonalY},
+                                {-diagonalX, -diagonalY}};
     AddCopies(mesh, offsets, 8);
 }
 

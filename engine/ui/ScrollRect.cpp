@@ -12,8 +12,12 @@ namespace engine {
 
 namespace {
 
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Axis(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void SetAxis(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 
 // How far content pulled `overStretching` past an edge moves: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
@@ -60,7 +64,8 @@ bool ScrollRect::GetBounds(Bounds& contentBounds, Bounds& viewBounds) const {
     viewBounds = {{viewRect.xMin(), viewRect.yMin()}, {viewRect.xMax(), viewRect.yMax()}};
     Matrix4x4 toView = view->worldToLocalMatrix() * moving->localToWorldMatrix();
     Rect r = moving->rect();
-    Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+    Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
     float inf = std::numeric_limits<float>::infinity();
     contentBounds = {{inf, inf}, {-inf, -inf}};
     for (Vector2 corner : corners) {
@@ -156,10 +161,18 @@ void ScrollRect::SetNormalized(int axis, float value) {
     }
 }
 
-float ScrollRect::horizontalNormalizedPosition() const { return Normalized(0); }
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalized(0, value); }
-float ScrollRect::verticalNormalizedPosition() const { return Normalized(1); }
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalized(1, value); }
+float ScrollRect::horizontalNormalizedPosition() const {
+    return Normalized(0);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetNormalized(0, value);
+}
+float ScrollRect::verticalNormalizedPosition() const {
+    return Normalized(1);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetNormalized(1, value);
+}
 void ScrollRect::SetNormalizedPosition(Vector2 value) {
     SetNormalized(0, value.x);
     SetNormalized(1, value.y);
@@ -180,7 +193,9 @@ void ScrollRect::OnDisable() {
     currentVelocity = {};
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { currentVelocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    currentVelocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* moving = content.get();
@@ -213,7 +228,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { isDragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    isDragging = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* moving = content.get();

@@ -49,7 +49,9 @@ public:
     /// 0 at the bottom, 1 at the top.
     float verticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float value);
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 value);
 
     void OnDisable() override;

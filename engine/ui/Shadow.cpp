@@ -35,6 +35,8 @@ void Shadow::AddCopies(UiMesh& mesh, const Vector2* offsets, int offsetCount) co
     mesh = std::move(out);
 }
 
-void Shadow::ModifyMesh(UiMesh& mesh) const { AddCopies(mesh, &effectDistance, 1); }
+void Shadow::ModifyMesh(UiMesh& mesh) const {
+    AddCopies(mesh, &effectDistance, 1);
+}
 
 } // namespace engine

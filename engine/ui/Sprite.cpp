@@ -38,8 +38,8 @@ std::shared_ptr<Texture> RoundedTexture(int side, float radiusPixels) {
 
 } // namespace
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, SpriteBorder border, float pixelsPerUnit,
-                                       Rect pixels) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, SpriteBorder border,
+                                       float pixelsPerUnit, Rect pixels) {
     if (!texture) {
         return nullptr;
     }

@@ -16,13 +16,17 @@ namespace {
 constexpr int MEASURE_PIXELS = 64;
 constexpr int MAX_DRAW_PIXELS = 256;
 
-bool Invisible(char32_t c) { return c < 0x20 || c == 0x7F || c == U' '; }
+bool Invisible(char32_t c) {
+    return c < 0x20 || c == 0x7F || c == U' ';
+}
 
 class FontMeasure : public TextMeasure {
 public:
     explicit FontMeasure(FontStyle style) : font(Font::Get(style, MEASURE_PIXELS)) {}
 
-    float Ascent(float size) const override { return (font ? font->ascent() : 0.8f * MEASURE_PIXELS) * Scale(size); }
+    float Ascent(float size) const override {
+        return (font ? font->ascent() : 0.8f * MEASURE_PIXELS) * Scale(size);
+    }
     float Descent(float size) const override {
         return (font ? font->descent() : 0.2f * MEASURE_PIXELS) * Scale(size);
     }
@@ -60,11 +64,24 @@ const FontMeasure& MeasureFor(FontStyle style) {
 
 Text::LayoutKey Text::CurrentKey() const {
     RectTransform* rt = rectTransform();
-    return {text,    font,     fontSize, alignment, wrap,    truncate, richText,
-            lineSpacing, bestFit, minSize,  maxSize,   color, rt ? rt->rect() : Rect{}};
+    return {text,
+            font,
+            fontSize,
+            alignment,
+            wrap,
+            truncate,
+            richText,
+            lineSpacing,
+            bestFit,
+            minSize,
+            maxSize,
+            color,
+            rt ? rt->rect() : Rect{}};
 }
 
-const TextMeasure& Text::measure() const { return MeasureFor(font); }
+const TextMeasure& Text::measure() const {
+    return MeasureFor(font);
+}
 
 const TextLayoutResult& Text::layout() const {
     LayoutKey key = CurrentKey();

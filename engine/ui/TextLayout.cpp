@@ -18,12 +18,12 @@ struct NamedColor {
 
 // The colour names rich text understands.
 constexpr std::array<NamedColor, 22> NAMED_COLORS{{
-    {"aqua", 0x00FFFF},     {"black", 0x000000}, {"blue", 0x0000FF},    {"brown", 0xA52A2A},
-    {"cyan", 0x00FFFF},     {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF}, {"green", 0x008000},
-    {"grey", 0x808080},     {"lightblue", 0xADD8E6}, {"lime", 0x00FF00}, {"magenta", 0xFF00FF},
-    {"maroon", 0x800000},   {"navy", 0x000080},  {"olive", 0x808000},   {"orange", 0xFFA500},
-    {"purple", 0x800080},   {"red", 0xFF0000},   {"silver", 0xC0C0C0},  {"teal", 0x008080},
-    {"white", 0xFFFFFF},    {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},   {"black", 0x000000},     {"blue", 0x0000FF},    {"brown", 0xA52A2A},
+    {"cyan", 0x00FFFF},   {"darkblue", 0x0000A0},  {"fuchsia", 0xFF00FF}, {"green", 0x008000},
+    {"grey", 0x808080},   {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},    {"magenta", 0xFF00FF},
+    {"maroon", 0x800000}, {"navy", 0x000080},      {"olive", 0x808000},   {"orange", 0xFFA500},
+    {"purple", 0x800080}, {"red", 0xFF0000},       {"silver", 0xC0C0C0},  {"teal", 0x008080},
+    {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
 }};
 
 bool ParseHexByte(std::string_view text, float& out) {
@@ -54,7 +54,8 @@ struct Tag {
 };
 
 std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;
@@ -100,22 +101,27 @@ struct Char {
     int source;
 };
 
-bool IsBreakSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsBreakSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 struct Metrics {
     const TextMeasure& measure;
     float lineSpacing;
-    float Advance(const Char& c) const { return c.codePoint == U'\n' ? 0.0f : measure.Advance(c.codePoint, c.size); }
+    float Advance(const Char& c) const {
+        return c.codePoint == U'\n' ? 0.0f : measure.Advance(c.codePoint, c.size);
+    }
 };
 
 // Breaks the characters into lines (index ranges into `chars`).
 struct Span {
     std::size_t begin;
-    std::size_t end;        // one past the last character drawn on the line
-    std::size_t next;       // where the next line starts (after the break and the spaces it swallowed)
+    std::size_t end; // one past the last character drawn on the line
+    std::size_t next; // where the next line starts (after the break and the spaces it swallowed)
 };
 
-std::vector<Span> BreakLines(const std::vector<Char>& chars, const Metrics& metrics, float maxWidth, bool wrap) {
+std::vector<Span> BreakLines(const std::vector<Char>& chars, const Metrics& metrics, float maxWidth,
+                             bool wrap) {
     std::vector<Span> spans;
     std::size_t begin = 0;
     float width = 0.0f;
@@ -244,7 +250,8 @@ void Place(TextLayoutResult& layout, const TextSettings& settings, const Rect& r
             ++keep;
         }
         if (keep < layout.lines.size()) {
-            int glyphs = keep == 0 ? 0 : layout.lines[keep - 1].firstGlyph + layout.lines[keep - 1].glyphCount;
+            int glyphs =
+                keep == 0 ? 0 : layout.lines[keep - 1].firstGlyph + layout.lines[keep - 1].glyphCount;
             layout.glyphs.resize(static_cast<std::size_t>(glyphs));
             layout.lines.resize(keep);
             layout.height = keep == 0 ? 0.0f : -layout.lines.back().baseline + layout.lines.back().descent;
@@ -394,8 +401,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& settings,
     return result;
 }
 
-CaretPlace CaretPosition(const TextLayoutResult& layout, int index, const TextMeasure& measure, const Rect& rect,
-                         TextAnchor alignment) {
+CaretPlace CaretPosition(const TextLayoutResult& layout, int index, const TextMeasure& measure,
+                         const Rect& rect, TextAnchor alignment) {
     if (layout.lines.empty()) {
         int column = static_cast<int>(alignment) % 3;
         float x = column == 0 ? rect.x : (column == 1 ? rect.center().x : rect.xMax());

@@ -111,7 +111,7 @@ struct CaretPlace {
     float x = 0.0f;
     int line = 0;
 };
-CaretPlace CaretPosition(const TextLayoutResult& layout, int index, const TextMeasure& measure, const Rect& rect,
-                         TextAnchor alignment);
+CaretPlace CaretPosition(const TextLayoutResult& layout, int index, const TextMeasure& measure,
+                         const Rect& rect, TextAnchor alignment);
 
 } // namespace engine

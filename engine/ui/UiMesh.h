@@ -23,7 +23,9 @@ struct UiMesh {
         vertices.push_back({position, uv, color});
         return static_cast<std::uint16_t>(vertices.size() - 1);
     }
-    void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) { indices.insert(indices.end(), {a, b, c}); }
+    void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        indices.insert(indices.end(), {a, b, c});
+    }
     /// A quad from its lower-left and upper-right corners; the picture's top-left and bottom-right uv.
     void AddQuad(Vector2 min, Vector2 max, Vector2 uvTopLeft, Vector2 uvBottomRight, Color color) {
         std::uint16_t a = AddVertex(min, {uvTopLeft.x, uvBottomRight.y}, color);

@@ -6,7 +6,9 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool Continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Decodes one sequence; `length` is 0 when the bytes do not form a valid one.
 char32_t Decode1(std::string_view text, std::size_t offset, std::size_t& length) {

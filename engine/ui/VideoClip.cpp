@@ -6,11 +6,12 @@
 
 namespace engine {
 
-std::shared_ptr<VideoClip> VideoClip::Create(std::string name, int width, int height, float frameRate, int frameCount,
-                                             FramePainter painter) {
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || !(frameRate > 0.0f) || frameCount <= 0 ||
-        !painter) {
-        Log::Error("Video clip " + name + " needs a size up to 4096, a positive frame rate and frame count, and a painter");
+std::shared_ptr<VideoClip> VideoClip::Create(std::string name, int width, int height, float frameRate,
+                                             int frameCount, FramePainter painter) {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || !(frameRate > 0.0f) ||
+        frameCount <= 0 || !painter) {
+        Log::Error("Video clip " + name +
+                   " needs a size up to 4096, a positive frame rate and frame count, and a painter");
         return nullptr;
     }
     auto clip = std::make_shared<VideoClip>();

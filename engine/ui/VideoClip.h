@@ -16,8 +16,8 @@ public:
     using FramePainter = std::function<void(int frame, std::vector<std::uint8_t>& rgba)>;
 
     /// Null (with an error logged) when a size, the rate or the count is not positive or there is no painter.
-    static std::shared_ptr<VideoClip> Create(std::string name, int width, int height, float frameRate, int frameCount,
-                                             FramePainter painter);
+    static std::shared_ptr<VideoClip> Create(std::string name, int width, int height, float frameRate,
+                                             int frameCount, FramePainter painter);
 
     const std::string& name() const { return clipName; }
     int width() const { return pixelWidth; }

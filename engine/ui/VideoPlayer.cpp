@@ -24,7 +24,9 @@ void VideoPlayer::Awake() {
     }
 }
 
-void VideoPlayer::OnDisable() { playing = false; }
+void VideoPlayer::OnDisable() {
+    playing = false;
+}
 
 void VideoPlayer::Prepare() {
     if (!clip) {
@@ -61,7 +63,9 @@ void VideoPlayer::Play() {
     started.Invoke();
 }
 
-void VideoPlayer::Pause() { playing = false; }
+void VideoPlayer::Pause() {
+    playing = false;
+}
 
 void VideoPlayer::Stop() {
     playing = false;

@@ -26,8 +26,8 @@ inline UiScene MakeUiScene() {
 }
 
 /// An element with an Image, centred at `position` (canvas units) in its parent.
-inline engine::GameObject* MakeBox(const std::string& name, engine::Transform* parent, engine::Vector2 position,
-                                   engine::Vector2 size) {
+inline engine::GameObject* MakeBox(const std::string& name, engine::Transform* parent,
+                                   engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject* box = engine::GameObject::CreateUI(name, parent);
     box->rectTransform()->SetSizeDelta(size);
     box->rectTransform()->SetAnchoredPosition(position);
@@ -36,10 +36,18 @@ inline engine::GameObject* MakeBox(const std::string& name, engine::Transform* p
 }
 
 /// The pixel of the portrait frame where a canvas point shows.
-inline engine::Vector2 Pixel(const engine::Canvas& canvas, engine::Vector2 point) { return canvas.CanvasToScreen(point); }
+inline engine::Vector2 Pixel(const engine::Canvas& canvas, engine::Vector2 point) {
+    return canvas.CanvasToScreen(point);
+}
 
-inline void PressAt(engine::Vector2 pixel) { engine::Input::QueueMouseButton(0, true, pixel); }
-inline void MoveTo(engine::Vector2 pixel) { engine::Input::QueueMouseMove(pixel); }
-inline void ReleaseAt(engine::Vector2 pixel) { engine::Input::QueueMouseButton(0, false, pixel); }
+inline void PressAt(engine::Vector2 pixel) {
+    engine::Input::QueueMouseButton(0, true, pixel);
+}
+inline void MoveTo(engine::Vector2 pixel) {
+    engine::Input::QueueMouseMove(pixel);
+}
+inline void ReleaseAt(engine::Vector2 pixel) {
+    engine::Input::QueueMouseButton(0, false, pixel);
+}
 
 } // namespace uitest

@@ -27,9 +27,9 @@ TEST(Canvas, FitsTheReferenceFrameToThePortraitFrame) {
         Vector2 size;
     };
     const Case cases[] = {
-        {540, 960, 1.5f, {360, 640}},   // the default window: exactly the reference frame
+        {540, 960, 1.5f, {360, 640}}, // the default window: exactly the reference frame
         {1080, 2340, 3.0f, {360, 780}}, // a tall phone: the canvas grows taller
-        {720, 960, 1.5f, {480, 640}},   // a wide frame: the canvas grows wider
+        {720, 960, 1.5f, {480, 640}}, // a wide frame: the canvas grows wider
         {360, 640, 1.0f, {360, 640}},
     };
     TestWorld world;
@@ -64,14 +64,50 @@ TEST(RectTransform, PlacesElementsByAnchorsPivotAndSize) {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 20}, {10, 5}, {1, 1}, {-15, -5}, {35, 15}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {50, 20}, {0, 0}, {1, 1}, {-100, -50}, {-50, -30}},
         {"top-right, inset", {1, 1}, {1, 1}, {1, 1}, {30, 30}, {-10, -10}, {1, 1}, {60, 10}, {90, 40}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {1, 1}, {-90, -40}, {90, 40}},
-        {"stretched across, hung from its top", {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0, 10}, {0, -5}, {1, 1},
-         {-100, -15}, {100, -5}},
-        {"middle half, pivot bottom-left", {0.25f, 0}, {0.75f, 1}, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {-50, -50},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -20},
+         {0, 0},
+         {1, 1},
+         {-90, -40},
+         {90, 40}},
+        {"stretched across, hung from its top",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 1},
+         {0, 10},
+         {0, -5},
+         {1, 1},
+         {-100, -15},
+         {100, -5}},
+        {"middle half, pivot bottom-left",
+         {0.25f, 0},
+         {0.75f, 1},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {1, 1},
+         {-50, -50},
          {50, 50}},
-        {"scaled about its pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 20}, {10, 5}, {2, 2}, {-40, -15},
+        {"scaled about its pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {50, 20},
+         {10, 5},
+         {2, 2},
+         {-40, -15},
          {60, 25}},
-        {"scaled about a corner pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, {0, 0}, {0.5f, 0.5f}, {0, 0},
+        {"scaled about a corner pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {50, 20},
+         {0, 0},
+         {0.5f, 0.5f},
+         {0, 0},
          {25, 10}},
     };
     TestWorld world;

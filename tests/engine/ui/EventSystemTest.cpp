@@ -101,12 +101,19 @@ TEST(Button, ClicksOnlyWhenReleasedInsideTheButtonItWasPressedOn) {
         {"press and release inside", {{Step::Press, inside}, {Step::Release, inside}}, true, 1},
         {"on the label, which passes the press up", {{Step::Press, label}, {Step::Release, label}}, true, 1},
         {"a tap within one frame", {{Step::Tap, inside}}, true, 1},
-        {"slid off before the release", {{Step::Press, inside}, {Step::Move, outside}, {Step::Release, outside}}, true, 0},
+        {"slid off before the release",
+         {{Step::Press, inside}, {Step::Move, outside}, {Step::Release, outside}},
+         true,
+         0},
         {"released outside without a move event", {{Step::Press, inside}, {Step::Release, outside}}, true, 0},
-        {"pressed outside, released inside", {{Step::Press, outside}, {Step::Move, inside}, {Step::Release, inside}},
-         true, 0},
-        {"slid off and back", {{Step::Press, inside}, {Step::Move, outside}, {Step::Move, inside}, {Step::Release, inside}},
-         true, 1},
+        {"pressed outside, released inside",
+         {{Step::Press, outside}, {Step::Move, inside}, {Step::Release, inside}},
+         true,
+         0},
+        {"slid off and back",
+         {{Step::Press, inside}, {Step::Move, outside}, {Step::Move, inside}, {Step::Release, inside}},
+         true,
+         1},
         {"not interactable", {{Step::Press, inside}, {Step::Release, inside}}, false, 0},
     };
     for (const Case& c : cases) {
@@ -196,7 +203,8 @@ TEST(Button, HeldButtonTintsAndShrinksWhileItsPlaceStays) {
     }
     EXPECT_NEAR(maxX - minX, 100.0f * scene.button->pressedScale, 0.5f);
     // The hit area is the resting one: the edge of the button still takes the pointer.
-    EXPECT_EQ(engine::EventSystem::Raycast(uitest::Pixel(*scene.ui.canvas, {49, 0})), scene.button->gameObject());
+    EXPECT_EQ(engine::EventSystem::Raycast(uitest::Pixel(*scene.ui.canvas, {49, 0})),
+              scene.button->gameObject());
 
     uitest::ReleaseAt(uitest::Pixel(*scene.ui.canvas, {0, 0}));
     world.StepSeconds(0.3f);

@@ -82,8 +82,14 @@ TEST(InputField, CountsCharactersNotBytesAndKeepsThemWhole) {
     const Case cases[] = {
         {"accented letters, two bytes each", "ÉÉÉÉÉÉÉÉÉÉ", "ÉÉÉÉÉÉÉÉ"},
         {"mixed widths", "Zoë😀ßΩ日本語x", "Zoë😀ßΩ日本"},
-        {"control characters and line breaks are dropped", "A\nB\tC\x01" "D", "ABCD"},
-        {"malformed bytes are dropped", "Jo\xff\xc3" "e", "Joe"},
+        {"control characters and line breaks are dropped",
+         "A\nB\tC\x01"
+         "D",
+         "ABCD"},
+        {"malformed bytes are dropped",
+         "Jo\xff\xc3"
+         "e",
+         "Joe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

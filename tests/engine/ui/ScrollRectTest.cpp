@@ -23,7 +23,8 @@ struct Pages {
 
 void BuildPages(Pages& pages) {
     pages.ui = uitest::MakeUiScene();
-    engine::GameObject* view = uitest::MakeBox("Scroll View", pages.ui.canvas->transform(), {0, 0}, {300, 200});
+    engine::GameObject* view =
+        uitest::MakeBox("Scroll View", pages.ui.canvas->transform(), {0, 0}, {300, 200});
     view->AddComponent<engine::RectMask2D>();
     engine::GameObject* content = engine::GameObject::CreateUI("Content", view->transform());
     pages.content = content->rectTransform();
@@ -40,7 +41,9 @@ void BuildPages(Pages& pages) {
     pages.scroll->content = pages.content;
 }
 
-float ContentX(const Pages& pages) { return pages.content->anchoredPosition().x; }
+float ContentX(const Pages& pages) {
+    return pages.content->anchoredPosition().x;
+}
 
 // Presses at a canvas point and drags left by `step` units a frame for `frames` frames, without releasing.
 void DragLeft(TestWorld& world, const Pages& pages, Vector2 from, float step, int frames) {

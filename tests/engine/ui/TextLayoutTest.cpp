@@ -55,7 +55,8 @@ TEST(TextLayout, BreaksLinesAtSpacesAndInsideWordsTooLongForALine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
         settings.wrap = c.wrap;
-        engine::TextLayoutResult layout = engine::LayoutText(c.text, settings, Rect(0, 0, c.width, 200), measure);
+        engine::TextLayoutResult layout =
+            engine::LayoutText(c.text, settings, Rect(0, 0, c.width, 200), measure);
         EXPECT_EQ(LineTexts(layout), c.lines);
     }
 }
@@ -68,8 +69,8 @@ TEST(TextLayout, AlignsLinesInTheRectangle) {
     };
     // "AB" at size 10: 10 wide; one line 10 tall (ascent 8, descent 2); the rectangle 100 x 50 from (0, 0).
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 42},     {TextAnchor::UpperCenter, 45, 42}, {TextAnchor::UpperRight, 90, 42},
-        {TextAnchor::MiddleLeft, 0, 22},    {TextAnchor::MiddleCenter, 45, 22}, {TextAnchor::LowerRight, 90, 2},
+        {TextAnchor::UpperLeft, 0, 42},  {TextAnchor::UpperCenter, 45, 42},  {TextAnchor::UpperRight, 90, 42},
+        {TextAnchor::MiddleLeft, 0, 22}, {TextAnchor::MiddleCenter, 45, 22}, {TextAnchor::LowerRight, 90, 2},
     };
     EvenMeasure measure;
     for (const Case& c : cases) {
@@ -98,7 +99,8 @@ TEST(TextLayout, BestFitTakesTheLargestSizeThatFitsAndTruncationDropsWholeLines)
     // Height decides for a short, wide rectangle.
     EXPECT_FLOAT_EQ(engine::LayoutText("GO", settings, Rect(0, 0, 300, 20), measure).fontSize, 20.0f);
     // Nothing fits: the smallest size is used.
-    EXPECT_FLOAT_EQ(engine::LayoutText("A LONG SENTENCE", settings, Rect(0, 0, 20, 5), measure).fontSize, 10.0f);
+    EXPECT_FLOAT_EQ(engine::LayoutText("A LONG SENTENCE", settings, Rect(0, 0, 20, 5), measure).fontSize,
+                    10.0f);
     settings.maxSize = 8;
     EXPECT_FLOAT_EQ(engine::LayoutText("GO", settings, Rect(0, 0, 300, 300), measure).fontSize, 10.0f)
         << "a maximum below the minimum leaves the minimum";
@@ -117,9 +119,8 @@ TEST(TextLayout, RichTextTagsColourTheirRunsAndUnknownTagsStayText) {
     engine::TextSettings settings;
     settings.fontSize = 10;
     settings.color = engine::Color(1, 1, 1, 0.5f);
-    engine::TextLayoutResult layout =
-        engine::LayoutText("<color=yellow>Reset</color>Tour<color=#FF000080>!</color>", settings, Rect(0, 0, 500, 50),
-                           measure);
+    engine::TextLayoutResult layout = engine::LayoutText(
+        "<color=yellow>Reset</color>Tour<color=#FF000080>!</color>", settings, Rect(0, 0, 500, 50), measure);
     EXPECT_EQ(LineTexts(layout), (std::vector<std::string>{"ResetTour!"}));
     EXPECT_EQ(layout.glyphs[0].color, engine::Color(1, 1, 0, 0.5f));
     EXPECT_EQ(layout.glyphs[5].color, settings.color);

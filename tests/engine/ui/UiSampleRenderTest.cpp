@@ -87,8 +87,8 @@ protected:
 };
 
 std::string Describe(const Color& c) {
-    return std::to_string(static_cast<int>(c.r * 255)) + "," + std::to_string(static_cast<int>(c.g * 255)) + "," +
-           std::to_string(static_cast<int>(c.b * 255));
+    return std::to_string(static_cast<int>(c.r * 255)) + "," + std::to_string(static_cast<int>(c.g * 255)) +
+           "," + std::to_string(static_cast<int>(c.b * 255));
 }
 
 } // namespace

@@ -11,12 +11,13 @@ namespace {
 
 // A 4 x 4 clip whose every pixel's red channel holds the frame number.
 std::shared_ptr<engine::VideoClip> NumberedClip(float frameRate, int frames) {
-    return engine::VideoClip::Create("numbers", 4, 4, frameRate, frames, [](int frame, std::vector<std::uint8_t>& rgba) {
-        for (std::size_t i = 0; i < rgba.size(); i += 4) {
-            rgba[i] = static_cast<std::uint8_t>(frame);
-            rgba[i + 3] = 255;
-        }
-    });
+    return engine::VideoClip::Create("numbers", 4, 4, frameRate, frames,
+                                     [](int frame, std::vector<std::uint8_t>& rgba) {
+                                         for (std::size_t i = 0; i < rgba.size(); i += 4) {
+                                             rgba[i] = static_cast<std::uint8_t>(frame);
+                                             rgba[i + 3] = 255;
+                                         }
+                                     });
 }
 
 int ShownFrame(const engine::RawImage& image) {
@@ -87,6 +88,7 @@ TEST(VideoPlayer, ALoopingVideoGoesRoundAndStopsWhenItsScreenCloses) {
 
     s.player->gameObject()->SetActive(false);
     EXPECT_FALSE(s.player->isPlaying());
-    EXPECT_EQ(engine::VideoClip::Create("bad", 0, 4, 30.0f, 10, [](int, std::vector<std::uint8_t>&) {}), nullptr);
+    EXPECT_EQ(engine::VideoClip::Create("bad", 0, 4, 30.0f, 10, [](int, std::vector<std::uint8_t>&) {}),
+              nullptr);
     EXPECT_EQ(engine::VideoClip::Create("bad", 4, 4, 30.0f, 10, nullptr), nullptr);
 }
