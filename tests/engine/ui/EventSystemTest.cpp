@@ -80,6 +80,12 @@ TEST(EventSystem, HitTestingPicksTheTopmostTargetAndSkipsHiddenOnes) {
     EXPECT_EQ(engine::EventSystem::Raycast(centre), banner);
     overlay->sortingOrder = -1;
     EXPECT_EQ(engine::EventSystem::Raycast(centre), front);
+
+    // The canvas's own place in the world (screens may scale it to world units) changes nothing on screen.
+    ui.canvas->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    ui.canvas->transform()->SetLocalPosition({5, 3, 0});
+    EXPECT_EQ(engine::EventSystem::Raycast(centre), front);
+    EXPECT_EQ(engine::EventSystem::Raycast(edge), back);
 }
 
 TEST(Button, ClicksOnlyWhenReleasedInsideTheButtonItWasPressedOn) {
