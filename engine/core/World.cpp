@@ -317,9 +317,11 @@ void World::FreeDestroyed() {
                 std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
-        // Children first, so no transform outlives the parent it points to.
-        for (auto it = freed.rbegin(); it != freed.rend(); ++it) {
-            (*it)->objectTransform->children.clear();
+        // Every freed object is a detached root or lies under one, so its links only lead to objects freed
+        // with it: cut them all, as objects are freed in creation order and a child may go after its parent.
+        for (GameObject* o : freed) {
+            o->objectTransform->children.clear();
+            o->objectTransform->parentTransform = nullptr;
         }
         std::erase_if(allObjects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
     }
