@@ -46,8 +46,9 @@ void Type(TestWorld& world, const std::string& text) {
 } // namespace
 
 TEST(InputField, ATapFocusesItAndTypingFillsItUpToTheLimit) {
-    TestWorld world;
+    // The field outlives the world: tearing the world down ends a focused field's edit.
     Field f;
+    TestWorld world;
     BuildField(f);
     world.Step();
     Type(world, "ignored");
@@ -93,8 +94,8 @@ TEST(InputField, CountsCharactersNotBytesAndKeepsThemWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWorld world;
         Field f;
+        TestWorld world;
         BuildField(f);
         world.Step();
         Focus(world, f);
@@ -106,8 +107,9 @@ TEST(InputField, CountsCharactersNotBytesAndKeepsThemWhole) {
 }
 
 TEST(InputField, BackspaceRemovesAWholeCharacterAndTheSetterKeepsTheLimit) {
-    TestWorld world;
+    // The field outlives the world: tearing the world down ends a focused field's edit.
     Field f;
+    TestWorld world;
     BuildField(f);
     world.Step();
     f.field->SetText("Ana😀日本語xyz");
