@@ -64,6 +64,21 @@ TEST(InputField, ATapFocusesItAndTypingFillsItUpToTheLimit) {
     Type(world, "K");
     EXPECT_EQ(f.field->text(), "ABCDEFGH");
 
+    // The caret stands after the last letter, as tall as a line, and blinks.
+    engine::Transform* caret = f.text->transform()->Find("Caret");
+    ASSERT_TRUE(caret);
+    const engine::TextLayoutResult& laid = f.text->layout();
+    const engine::LaidGlyph& last = laid.glyphs.back();
+    float end = last.x + f.text->measure().Advance(last.codePoint, last.size);
+    EXPECT_NEAR(caret->localPosition().x, end, 1e-3f);
+    EXPECT_TRUE(caret->gameObject()->activeSelf());
+    bool hidden = false;
+    for (int frame = 0; frame < 60 && !hidden; ++frame) {
+        world.Step();
+        hidden = !caret->gameObject()->activeSelf();
+    }
+    EXPECT_TRUE(hidden);
+
     world.PressKey(engine::Key::Backspace);
     world.Step(2);
     EXPECT_EQ(f.field->text(), "ABCDEFG");
