@@ -317,8 +317,7 @@ void World::FreeDestroyed() {
                 std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
-        // Every freed object is a detached root or lies under one, so its links only lead to objects freed
-        // with it: cut them all, as objects are freed in creation order and a child may go after its parent.
+        // The whole subtree goes at once; unlink it so no transform touches a freed neighbour.
         for (GameObject* o : freed) {
             o->objectTransform->children.clear();
             o->objectTransform->parentTransform = nullptr;
