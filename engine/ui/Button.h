@@ -49,6 +49,7 @@ public:
     void OnPointerClick(PointerEventData& data) override;
     void OnPointerEnter(PointerEventData& data) override;
     void OnPointerExit(PointerEventData& data) override;
+    /// Nothing to do; being a select handler keeps a press on the selected button from deselecting it.
     void OnSelect() override {}
 
 private:

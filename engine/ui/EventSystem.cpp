@@ -35,8 +35,6 @@ EventSystem::~EventSystem() {
     std::erase(systems, this);
 }
 
-void EventSystem::Awake() {}
-
 void EventSystem::OnEnable() {
     std::erase(systems, this);
     systems.push_back(this);

@@ -45,7 +45,6 @@ public:
     EventSystem(const EventSystem& other) = default;
     ~EventSystem() override;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
