@@ -2,6 +2,7 @@
 #include "content/ProgressionObjects.h"
 
 #include "content/RenderTestScene.h"
+#include "content/UiSampleScene.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -32,4 +33,5 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene("Boot", BuildBoot);
     engine::SceneManager::RegisterScene("Main", BuildMain);
     RegisterRenderTestScene();
+    RegisterUiSampleScene();
 }
