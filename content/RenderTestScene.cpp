@@ -110,7 +110,7 @@ std::shared_ptr<Texture> SoftShadow() {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float d = std::hypot((x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1);
-            float a = Mathf::SmoothStep(1.0f, 0.0f, d);
+            float a = Mathf::SmoothStep(1.0f, 0.0f, (d - 0.35f) / 0.65f);
             Put(p, size, x, y, Color(0.25f, 0.18f, 0.3f, a));
         }
     }
@@ -140,8 +140,8 @@ void BuildFigure(const char* name, const Vector3& position, float facing, unsign
     auto skinMaterial = Paint("Skin", skin);
     auto limb = Mesh::Capsule(0.13f, 0.62f, 16, 4);
     AddShape("Head", t, Mesh::Sphere(0.42f, 28, 18), skinMaterial, {0, 2.05f, 0});
-    AddShape("Hair", t, Mesh::Sphere(0.43f, 24, 12), Paint("Hair", hair), {0, 2.2f, 0.06f}, {-15, 0, 0})
-        ->transform()->SetLocalScale({1.0f, 0.62f, 1.0f});
+    AddShape("Hair", t, Mesh::Sphere(0.445f, 24, 12), Paint("Hair", hair), {0, 2.19f, 0.07f}, {-25, 0, 0})
+        ->transform()->SetLocalScale({1.02f, 0.78f, 1.0f});
     auto eye = Mesh::Sphere(0.055f, 12, 8);
     auto eyeMaterial = Paint("Eye", 0x1B1B1E);
     AddShape("EyeL", t, eye, eyeMaterial, {-0.14f, 2.1f, -0.38f});
@@ -167,7 +167,7 @@ std::shared_ptr<Texture> NetTexture() {
         for (int x = 0; x < size; ++x) {
             float u = std::fmod((x + y) / 16.0f, 1.0f), v = std::fmod((x - y + size) / 16.0f, 1.0f);
             float line = std::min({u, 1 - u, v, 1 - v});
-            Put(p, size, x, y, Color(1, 1, 1, Mathf::SmoothStep(0.09f, 0.03f, line)));
+            Put(p, size, x, y, Color(1, 1, 1, Mathf::SmoothStep(0.16f, 0.08f, line)));
         }
     }
     TextureSettings settings;
@@ -303,8 +303,9 @@ void BuildRenderTest() {
 
     auto shadowMaterial = std::make_shared<Material>("Shadow", Color(1, 1, 1, 0.8f), MaterialKind::Unlit);
     shadowMaterial->SetTexture(SoftShadow());
+    shadowMaterial->doubleSided = true;
     for (float x : {-1.45f, 1.45f}) {
-        AddShape("Shadow", nullptr, Mesh::Quad(1.3f, 0.7f), shadowMaterial, {x, 0.02f, -0.4f}, {90, 0, 0});
+        AddShape("Shadow", nullptr, Mesh::Quad(1.7f, 1.1f), shadowMaterial, {x, 0.02f, -0.5f}, {90, 0, 0});
     }
 
     GameObject* title = GameObject::Create("Title");

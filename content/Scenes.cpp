@@ -4,6 +4,7 @@
 #include "content/GalleryScenes.h"
 #include "content/MatchScene.h"
 #include "content/RenderTestScene.h"
+#include "content/UiSampleScene.h"
 
 #include "game/match/GameController.h"
 
@@ -31,4 +32,5 @@ void RegisterScenes() {
     engine::SceneManager::RegisterScene("Main", BuildMain);
     RegisterRenderTestScene();
     RegisterGalleryScenes();
+    RegisterUiSampleScene();
 }

@@ -51,7 +51,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    for (int samples : {settings.samples, 0}) {
+    const bool automatic = settings.samples < 0;
+    for (int samples : {automatic ? 4 : settings.samples, 0}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -73,6 +74,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
             error = std::string("cannot make an OpenGL 3.3 context (") + SDL_GetError() + ")";
             SDL_DestroyWindow(made);
             continue;
+        }
+        if (automatic && samples > 0 && SDL_GL_MakeCurrent(made, context) == 0) {
+            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            std::string renderer = name ? name : "";
+            if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                renderer.find("swrast") != std::string::npos) {
+                SDL_GL_DeleteContext(context);
+                SDL_DestroyWindow(made);
+                continue;
+            }
         }
         window->sdlWindow = made;
         window->glContext = context;

@@ -29,8 +29,9 @@ struct WindowSettings {
     /// Made but never shown (tests, tools).
     bool hidden = false;
     bool vsync = true;
-    /// Multisampling for smooth edges; falls back to none when the driver refuses.
-    int samples = 4;
+    /// Multisampling for smooth edges; falls back to none when the driver refuses. -1: 4 on graphics
+    /// hardware, none on a software rasteriser (llvmpipe), where it would cost more than the whole frame.
+    int samples = -1;
     std::string title = "Floppy Hoops";
     /// Width over height of the game frame letterboxed into the window.
     float frameAspect = 9.0f / 16.0f;

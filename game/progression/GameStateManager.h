@@ -71,8 +71,10 @@ public:
     bool GetFirstTimeTourFinished() const { return firstTimeTourFinished; }
     /// The live tour; a caller that changes it stores it again with SetCurrentTour.
     Tour& GetCurrentTour() { return currentTour; }
+    const Tour& GetCurrentTour() const { return currentTour; }
     /// The live tournament; a caller that changes it stores it again with SetCurrentTournament.
     Tournament& GetCurrentTournament() { return currentTournament; }
+    const Tournament& GetCurrentTournament() const { return currentTournament; }
     /// What the last completed city unlocked.
     CityUnlockType GetCityUnlockType() const { return newUnlockType; }
     /// -1 after ResetCityUnlockVariables.

@@ -40,8 +40,10 @@ public:
     const std::string& GetCurrentAIName() const;
     /// A match starts: a finished round moves on to the next one's start; an interrupted round is replayed.
     void GameStarted();
-    /// A match ended; `won` is true for a win or a draw. The end of a final also moves the two tutorial
-    /// counters in the stored settings on.
+    /// Whether a match with this score counts as a won round: a draw does.
+    static bool IsRoundWon(int playerScore, int aiScore) { return playerScore >= aiScore; }
+    /// A match ended; `won` is true for a win or a draw (IsRoundWon). The end of a final also moves the two
+    /// tutorial counters in the stored settings on.
     void CurrentGameFinished(bool won);
 
 private:
