@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
 #include "content/Scenes.h"
+#include "content/sounds/GameSounds.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -60,6 +62,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--headless", o.headless, "No window and no drawing; a fixed frame time of 1/60 s");
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
+    cli.add_option("--export-sounds", o.exportSounds, "Write every sound and both music tracks as WAV files into DIR");
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -133,6 +136,10 @@ int RunProgram(int argc, char** argv) {
         return 2;
     }
 
+    if (!options.exportSounds.empty()) {
+        return ExportSounds(options.exportSounds) ? 0 : 1;
+    }
+
     ProgramFolders folders = ResolveFolders(options, ExecutableFolder(argv[0]));
     std::error_code error;
     for (const std::string& folder : {folders.data, folders.state}) {
@@ -152,6 +159,7 @@ int RunProgram(int argc, char** argv) {
     engine::App::SetHeadless(options.headless);
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
     RegisterScenes();
+    engine::AudioDevice::Open({.mute = options.mute});
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
@@ -165,6 +173,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     engine::App::Reset();
+    engine::AudioDevice::Close();
     engine::StoredSettings::Close();
     engine::Log::Message("stopped");
     engine::Log::CloseFile();

@@ -1,4 +1,5 @@
 #include "content/Scenes.h"
+#include "content/sounds/GameSounds.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +19,7 @@ void BuildBoot() {
     controller->AddComponent<BootLoader>();
 }
 
-void BuildMain() {}
+void BuildMain() { BuildAudioManagerObject(); }
 
 } // namespace
 
