@@ -33,6 +33,9 @@ const char* TypeName(const Value& v) {
 // so no Save ever waits for a checkpoint.
 class Checkpointer {
 public:
+    // A worker still waiting when the program exits would block the condition's destruction for ever.
+    ~Checkpointer() { Stop(); }
+
     void Start(const std::string& path) {
         Stop();
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -118,6 +121,9 @@ struct Statement {
 
 class Store {
 public:
+    // A program that exits without closing the store still commits what it saved and stops the worker.
+    ~Store() { Close(); }
+
     bool Open(const std::string& file) {
         Close();
         filePath = file;
