@@ -8,6 +8,7 @@
 #include "engine/audio/WavFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <chrono>
 #include <filesystem>
@@ -116,6 +117,8 @@ bool ExportSounds(const std::string& folder) {
 
 engine::GameObject* BuildAudioManagerObject(SoundSwitches switches) {
     const GameSounds& sounds = LoadGameSounds();
+    // The manager wakes once it is filled in, even when built outside a scene.
+    engine::ConstructionScope build;
     engine::GameObject* object = engine::GameObject::Create("AudioManager");
     engine::AudioSource* music = object->AddComponent<engine::AudioSource>();
     music->SetLoop(true);

@@ -228,10 +228,12 @@ std::vector<float> Bell(float hz, float seconds, float velocity) {
     const std::size_t fadeFrom = out.size() - std::min(out.size(), static_cast<std::size_t>(Samples(0.05f)));
     const float fadeStep = 1.0f / static_cast<float>(std::max<std::size_t>(1, out.size() - fadeFrom));
     const float step = hz / SAMPLE_RATE;
+    // High bells are modulated less, or their upper sidebands would fold back down as a hiss.
+    const float brightness = (1.8f / (2.0f * synth::PI)) * std::clamp(1300.0f / hz, 0.25f, 1.0f);
     float phase = 0.0f;
     for (std::size_t i = 0; i < out.size(); ++i) {
         // Frequency modulation at an uneven ratio gives the metal its shimmer; it fades faster than the tone.
-        float index = (1.8f / (2.0f * synth::PI)) * shimmer.Next() * velocity;
+        float index = brightness * shimmer.Next() * velocity;
         float v = synth::SinTurns(phase + modulator.Sine(hz * 3.5f) * index);
         phase += step;
         phase = phase >= 1.0f ? phase - 1.0f : phase;

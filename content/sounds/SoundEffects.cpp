@@ -177,14 +177,9 @@ std::vector<float> DiamondCollected() {
     std::vector<float> out = Silence(0.55f);
     MixInto(out, instruments::Bell(MidiToHz(95.0f), 0.05f, 0.8f), 0, 0.6f);
     MixInto(out, instruments::Bell(MidiToHz(100.0f), 0.1f, 1.0f), Samples(0.07f), 0.6f);
-    // A sprinkle of glitter on top.
-    Noise glitter(0xD1A);
-    Filter air(9000.0f, 0.8f);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(Samples(0.25f)); ++i) {
-        float t = TimeAt(i);
-        float sparkle = glitter.Uniform() < 0.02f ? glitter.Next() : 0.0f;
-        out[i] += air.High(sparkle) * Swell(t, 0.25f, 0.06f) * 1.5f;
-    }
+    // A sprinkle of tiny, quiet bells on top.
+    MixInto(out, instruments::Bell(MidiToHz(107.0f), 0.02f, 0.5f), Samples(0.12f), 0.2f);
+    MixInto(out, instruments::Bell(MidiToHz(112.0f), 0.02f, 0.5f), Samples(0.16f), 0.15f);
     out.resize(static_cast<std::size_t>(Samples(0.55f)));
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i] *= std::clamp((0.55f - TimeAt(i)) / 0.2f, 0.0f, 1.0f);
@@ -205,7 +200,7 @@ std::vector<float> DiamondScreenReward() {
     Oscillator ching;
     for (std::size_t i = 0; i < static_cast<std::size_t>(Samples(0.4f)); ++i) {
         float t = TimeAt(i);
-        out[i] += ching.Square(MidiToHz(103.0f) * 1.41f, 0.5f) * Pluck(t - 0.3f, 0.002f, 0.03f) * 0.08f;
+        out[i] += ching.Triangle(MidiToHz(103.0f) * 1.41f) * Pluck(t - 0.3f, 0.002f, 0.03f) * 0.08f;
     }
     out.resize(static_cast<std::size_t>(Samples(0.95f)));
     for (std::size_t i = 0; i < out.size(); ++i) {

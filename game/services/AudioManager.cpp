@@ -107,7 +107,10 @@ engine::Routine AudioManager::PlayStartThenLoop(engine::Ref<AudioSource> source,
     source->SetClip(start);
     source->SetLoop(false);
     source->Play();
-    co_await engine::WaitWhile{[source] { return source && source->isPlaying(); }};
+    // Named rather than a temporary: GCC 12 destroys a temporary twice inside co_await, and this one holds a
+    // Ref.
+    engine::WaitWhile startPlaying{[source] { return source && source->isPlaying(); }};
+    co_await std::move(startPlaying);
     if (!source) {
         co_return;
     }
