@@ -4,6 +4,8 @@
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameplayManager.h"
+#include "content/sounds/GameSounds.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -77,6 +79,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_option("--scene", o.scene, "Developer option: start in the scene NAME (for example RenderTest)");
     cli.add_flag("--match", o.match, "Start a match at once, skipping the menus");
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
+    cli.add_option("--export-sounds", o.exportSounds, "Write every sound and both music tracks as WAV files into DIR");
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -336,6 +339,10 @@ int RunProgram(int argc, char** argv) {
         return 2;
     }
 
+    if (!options.exportSounds.empty()) {
+        return ExportSounds(options.exportSounds) ? 0 : 1;
+    }
+
     ProgramFolders folders = ResolveFolders(options, ExecutableFolder(argv[0]));
     std::error_code error;
     for (const std::string& folder : {folders.data, folders.state}) {
@@ -358,6 +365,7 @@ int RunProgram(int argc, char** argv) {
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
     engine::App::AddSubsystem(physics.get());
+    engine::AudioDevice::Open({.mute = options.mute});
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
@@ -371,6 +379,7 @@ int RunProgram(int argc, char** argv) {
 
     engine::App::Reset();
     physics.reset();
+    engine::AudioDevice::Close();
     engine::StoredSettings::Close();
     engine::Log::Message("stopped");
     engine::Log::CloseFile();

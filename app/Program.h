@@ -26,6 +26,8 @@ struct ProgramOptions {
     bool match = false;
     /// Play the user's side by the AI's rule (tools and tests).
     bool autoplay = false;
+    /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then quit.
+    std::string exportSounds;
 };
 
 /// Data and state folders resolved from the options and the environment.

@@ -19,7 +19,6 @@
 #include "game/match/VisualHoopController.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/SetEnvironment.h"
-#include "game/services/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -364,7 +363,6 @@ void AddViewAndLight() {
 } // namespace
 
 GameplayManager* AddMatchObjects() {
-    Make("AudioManager")->AddComponent<AudioManager>();
     auto* menus = Make("Canvas")->AddComponent<MenuController>();
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = MODIFIERS_START_ORDER;

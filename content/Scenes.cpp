@@ -5,8 +5,10 @@
 #include "content/MatchScene.h"
 #include "content/RenderTestScene.h"
 #include "content/UiSampleScene.h"
+#include "content/sounds/GameSounds.h"
 
 #include "game/match/GameController.h"
+#include "game/progression/GameStateManager.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -20,8 +22,17 @@ void BuildBoot() {
     AddServicesObject();
 }
 
+// The audio manager follows the user's stored sound and music switches.
+SoundSwitches StoredSoundSwitches() {
+    SoundSwitches switches;
+    switches.soundsEnabled = [] { return !GameStateManager::instance || GameStateManager::instance->GetSoundsEnabled(); };
+    switches.musicEnabled = [] { return !GameStateManager::instance || GameStateManager::instance->GetMusicEnabled(); };
+    return switches;
+}
+
 void BuildMain() {
     AddProgressionObjects();
+    BuildAudioManagerObject(StoredSoundSwitches());
     AddMatchObjects();
 }
 
