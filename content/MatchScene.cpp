@@ -2,6 +2,7 @@
 #include "content/ArtTextures.h"
 #include "content/MatchOverlay.h"
 #include "content/MeshParts.h"
+#include "content/ProgressionObjects.h"
 #include "content/SceneValues.h"
 
 #include "game/extras/Lit.h"
@@ -17,6 +18,7 @@
 #include "game/match/InputController.h"
 #include "game/match/Player.h"
 #include "game/match/VisualHoopController.h"
+#include "game/progression/GameStateManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/SetEnvironment.h"
 
@@ -362,7 +364,7 @@ void AddViewAndLight() {
 
 } // namespace
 
-GameplayManager* AddMatchObjects() {
+GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     auto* menus = Make("Canvas")->AddComponent<MenuController>();
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = MODIFIERS_START_ORDER;
@@ -391,6 +393,10 @@ GameplayManager* AddMatchObjects() {
     aiPetShadow->gameObject()->SetActive(false);
     ::Lit* playerLit = AddLit("PlayerLit");
     ::Lit* aiLit = AddLit("AILit");
+
+    if (progression.gameState) {
+        progression.gameState->playerPet = playerPet;
+    }
 
     auto* input = Make("InputController")->AddComponent<InputController>();
     input->PlayerPet = playerPet->transform();

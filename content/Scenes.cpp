@@ -31,9 +31,9 @@ SoundSwitches StoredSoundSwitches() {
 }
 
 void BuildMain() {
-    AddProgressionObjects();
+    ProgressionObjects progression = AddProgressionObjects();
     BuildAudioManagerObject(StoredSoundSwitches());
-    AddMatchObjects();
+    AddMatchObjects(progression);
 }
 
 } // namespace

@@ -220,9 +220,11 @@ engine::Routine Player::RestoreVelocities() {
         if (!body) {
             continue;
         }
-        body->AddForce(allVelocities[i], engine::ForceMode::VelocityChange);
+        // A body keeps the velocity it had when it was frozen; the change brings it to the recorded one
+        // rather than adding the recorded one again.
+        body->AddForce(allVelocities[i] - body->velocity(), engine::ForceMode::VelocityChange);
         Vector3 spin = i < allAngularVelocities.size() ? allAngularVelocities[i] : Vector3{};
-        body->AddTorque(spin, engine::ForceMode::VelocityChange);
+        body->AddTorque(spin - body->angularVelocity(), engine::ForceMode::VelocityChange);
         engine::Log::Message("angular velocity " + std::to_string(spin.x) + ", " + std::to_string(spin.y) + ", " +
                              std::to_string(spin.z));
     }
