@@ -61,9 +61,9 @@ void GameplayManager::Start() {
 
     aspectRatio = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
     dpi = engine::Screen::dpi();
-    if (aspectRatio > 2.0f) {
-        notch = true;
-    }
+    // Measured afresh each time the scene starts, so a scene built again on another screen does not keep
+    // the notch of the last one.
+    notch = aspectRatio > 2.0f;
     if (notch && envTopGroup) {
         envTopGroup->SetLocalPosition(envTopGroup->localPosition() + Vector3(0.0f, -0.1f, 0.0f));
     }
