@@ -776,7 +776,7 @@ struct PhysicsWorld::Impl {
         }
         const ClothMesh& mesh = cloth.restMesh;
         std::size_t count = mesh.vertices.size();
-        if (count == 0 || mesh.triangles.size() < 3) {
+        if (count == 0) {
             return;
         }
         for (int index : mesh.triangles) {
@@ -785,26 +785,44 @@ struct PhysicsWorld::Impl {
                 return;
             }
         }
+        for (int index : mesh.threads) {
+            if (index < 0 || static_cast<std::size_t>(index) >= count) {
+                Log::Error("cloth on " + cloth.name() + " has a thread index out of range; it is not simulated");
+                return;
+            }
+        }
         Transform& t = *cloth.transform();
         const Matrix4x4& toWorld = t.localToWorldMatrix();
-        std::vector<btScalar> positions;
-        positions.reserve(count * 3);
+        std::vector<btVector3> positions;
+        positions.reserve(count);
         for (const Vector3& v : mesh.vertices) {
-            Vector3 w = toWorld.MultiplyPoint(v);
-            positions.insert(positions.end(), {w.x, w.y, w.z});
+            positions.push_back(ToBullet(toWorld.MultiplyPoint(v)));
         }
+        std::vector<btScalar> masses(count, 1.0f);
         record.info.m_broadphase = &broadphase;
         record.info.m_dispatcher = &dispatcher;
         record.info.m_gravity = world.getGravity();
         record.info.air_density = 0;
         record.info.m_sparsesdf.Initialize();
-        record.body.reset(btSoftBodyHelpers::CreateFromTriMesh(record.info, positions.data(), mesh.triangles.data(),
-                                                               static_cast<int>(mesh.triangles.size() / 3), true));
+        record.body = std::make_unique<btSoftBody>(&record.info, static_cast<int>(count), positions.data(), masses.data());
         btSoftBody& body = *record.body;
-        // Vertices the triangles never use would not be made: keep the counts in step.
-        if (static_cast<std::size_t>(body.m_nodes.size()) < count) {
-            count = static_cast<std::size_t>(body.m_nodes.size());
+        auto link = [&body](int a, int b) {
+            if (a != b && !body.checkLink(a, b)) {
+                body.appendLink(a, b);
+            }
+        };
+        if (!mesh.threads.empty()) {
+            for (std::size_t i = 0; i + 1 < mesh.threads.size(); i += 2) {
+                link(mesh.threads[i], mesh.threads[i + 1]);
+            }
+        } else {
+            for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+                link(mesh.triangles[i], mesh.triangles[i + 1]);
+                link(mesh.triangles[i + 1], mesh.triangles[i + 2]);
+                link(mesh.triangles[i + 2], mesh.triangles[i]);
+            }
         }
+        body.randomizeConstraints();
         body.m_materials[0]->m_kLST = std::clamp(cloth.stretchingStiffness, 0.01f, 1.0f);
         btSoftBody::Material* bending = body.appendMaterial();
         bending->m_kLST = std::clamp(cloth.bendingStiffness, 0.0f, 1.0f);
@@ -815,6 +833,7 @@ struct PhysicsWorld::Impl {
         body.m_cfg.piterations = 4;
         body.m_cfg.collisions = 0;
         body.setTotalMass(std::max(cloth.mass, 1e-3f), false);
+        body.updateConstants();
         record.pins.clear();
         for (int pin : mesh.pinnedVertices) {
             if (pin >= 0 && static_cast<std::size_t>(pin) < count) {
