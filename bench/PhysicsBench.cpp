@@ -191,7 +191,6 @@ private:
         rigid->setDamping(0.0f, 0.0488f);
         rigid->setSleepingThresholds(0.08f, 0.1f);
         world.addRigidBody(rigid.get(), group | btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        centres.push_back(collider.center());
         bodies.push_back(std::move(rigid));
     }
 
@@ -260,7 +259,6 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<Vector3> centres;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
     std::unique_ptr<btSoftBody> net;
 };
