@@ -20,6 +20,8 @@ struct ProgramOptions {
     bool headless = false;
     int frames = -1;
     std::string screenshot;
+    /// Developer option: the scene to start in instead of the default.
+    std::string scene;
 };
 
 /// Data and state folders resolved from the options and the environment.

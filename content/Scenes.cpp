@@ -1,4 +1,8 @@
 #include "content/Scenes.h"
+#include "content/ProgressionObjects.h"
+
+#include "content/RenderTestScene.h"
+#include "content/UiSampleScene.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -16,13 +20,18 @@ void BuildBoot() {
     engine::GameObject* controller = engine::GameObject::Create("GameController");
     engine::DontDestroyOnLoad(controller);
     controller->AddComponent<BootLoader>();
+    AddServicesObject();
 }
 
-void BuildMain() {}
+void BuildMain() {
+    AddProgressionObjects();
+}
 
 } // namespace
 
 void RegisterScenes() {
     engine::SceneManager::RegisterScene("Boot", BuildBoot);
     engine::SceneManager::RegisterScene("Main", BuildMain);
+    RegisterRenderTestScene();
+    RegisterUiSampleScene();
 }

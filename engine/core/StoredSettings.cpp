@@ -30,9 +30,21 @@ const char* TypeName(const Value& v) {
 }
 
 // Copies the write-ahead log back into the database on a second connection, away from the game's thread,
-// so no Save ever waits for a checkpoint.
+// so no Save ever waits for a checkpoint. One checkpoint is asked for per CHECKPOINT_PAGES pages the log
+// grows by, so a long stream of saves does not keep the worker (and the disk) busy after every commit.
 class Checkpointer {
 public:
+    /// Called on the game's thread after each commit with the pages now in the log.
+    void Committed(int pages) {
+        if (pages < lastRequestPages) {
+            lastRequestPages = 0; // the log restarted from its beginning
+        }
+        if (pages - lastRequestPages >= CHECKPOINT_PAGES) {
+            lastRequestPages = pages;
+            Request();
+        }
+    }
+
     void Start(const std::string& path) {
         Stop();
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -43,6 +55,7 @@ public:
         }
         sqlite3_busy_timeout(db, 5000);
         stopping = false;
+        lastRequestPages = 0;
         worker = std::thread([this] { Run(); });
     }
 
@@ -91,6 +104,8 @@ private:
         }
     }
 
+    static constexpr int CHECKPOINT_PAGES = 500;
+    int lastRequestPages = 0;
     sqlite3* db = nullptr;
     std::thread worker;
     std::mutex mutex;
@@ -99,12 +114,8 @@ private:
     bool stopping = false;
 };
 
-constexpr int CHECKPOINT_PAGES = 500;
-
 int OnWalCommit(void* context, sqlite3*, const char*, int pages) {
-    if (pages >= CHECKPOINT_PAGES) {
-        static_cast<Checkpointer*>(context)->Request();
-    }
+    static_cast<Checkpointer*>(context)->Committed(pages);
     return SQLITE_OK;
 }
 
