@@ -29,7 +29,9 @@ ClothMesh ClothMesh::Net(float topRadius, float bottomRadius, float height, int 
             int b = r * segments + (s + 1) % segments;
             int c = (r + 1) * segments + s;
             int d = (r + 1) * segments + (s + 1) % segments;
-            mesh.triangles.insert(mesh.triangles.end(), {a, c, b, b, c, d});
+            for (int index : {a, c, b, b, c, d}) {
+                mesh.triangles.push_back(static_cast<std::uint32_t>(index));
+            }
             // A vertex of a turned ring sits between two of the ring above it, and the other way round.
             int diagonal = r % 2 == 0 ? (r + 1) * segments + (s + segments - 1) % segments : d;
             mesh.threads.insert(mesh.threads.end(), {a, c, a, diagonal});
@@ -60,6 +62,7 @@ Cloth::~Cloth() {
 void Cloth::SetMesh(ClothMesh mesh) {
     restMesh = std::move(mesh);
     current = restMesh.vertices;
+    currentWorld.clear();
     if (record) {
         record->dirty = true;
     }
@@ -95,6 +98,7 @@ void Cloth::OnDisable() {
         record->world->Remove(this);
     }
     current = restMesh.vertices;
+    currentWorld.clear();
 }
 
 } // namespace engine

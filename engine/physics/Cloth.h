@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -19,7 +20,7 @@ struct ClothRecord;
 /// each; when empty, every edge of the triangles is one).
 struct ClothMesh {
     std::vector<Vector3> vertices;
-    std::vector<int> triangles;
+    std::vector<std::uint32_t> triangles;
     std::vector<int> pinnedVertices;
     std::vector<int> threads;
 
@@ -64,10 +65,11 @@ public:
     void SetCapsuleColliders(std::vector<CapsuleCollider*> colliders);
     std::vector<CapsuleCollider*> capsuleColliders() const;
 
-    /// The current vertex positions in the object's local space (the rest shape before the first step),
-    /// with the mesh's triangles: what a renderer draws.
+    /// The current vertex positions in the object's local space (the rest shape before the first step).
     const std::vector<Vector3>& vertices() const { return current; }
-    const std::vector<int>& triangles() const { return restMesh.triangles; }
+    /// The same positions in world space, as of the last step: what a renderer draws with triangles().
+    const std::vector<Vector3>& positions() const { return currentWorld; }
+    const std::vector<std::uint32_t>& triangles() const { return restMesh.triangles; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -77,6 +79,7 @@ private:
 
     ClothMesh restMesh;
     std::vector<Vector3> current;
+    std::vector<Vector3> currentWorld;
     std::vector<Ref<CapsuleCollider>> capsules;
     Vector3 acceleration;
     bool gravity = true;

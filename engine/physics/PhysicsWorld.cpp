@@ -779,8 +779,8 @@ struct PhysicsWorld::Impl {
         if (count == 0) {
             return;
         }
-        for (int index : mesh.triangles) {
-            if (index < 0 || static_cast<std::size_t>(index) >= count) {
+        for (std::uint32_t index : mesh.triangles) {
+            if (index >= count) {
                 Log::Error("cloth on " + cloth.name() + " has a triangle index out of range; it is not simulated");
                 return;
             }
@@ -862,6 +862,10 @@ struct PhysicsWorld::Impl {
         body.setUserPointer(nullptr);
         world.addSoftBody(&body, 0, 0);
         cloth.current = mesh.vertices;
+        cloth.currentWorld.clear();
+        for (const btVector3& p : positions) {
+            cloth.currentWorld.push_back(FromBullet(p));
+        }
         cloth.current.resize(count);
     }
 
@@ -1077,8 +1081,11 @@ struct PhysicsWorld::Impl {
             }
             CollideWithCapsules(cloth, body, count);
             Matrix4x4 toLocal = cloth.transform()->worldToLocalMatrix();
+            cloth.currentWorld.resize(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i) {
-                cloth.current[static_cast<std::size_t>(i)] = toLocal.MultiplyPoint(FromBullet(body.m_nodes[i].m_x));
+                Vector3 world = FromBullet(body.m_nodes[i].m_x);
+                cloth.currentWorld[static_cast<std::size_t>(i)] = world;
+                cloth.current[static_cast<std::size_t>(i)] = toLocal.MultiplyPoint(world);
             }
         }
     }

@@ -85,6 +85,9 @@ TEST(Cloth, HangsFromItsRingAndFollowsItWhenItMoves) {
     world.StepSeconds(3.0f);
     EXPECT_NEAR(WorldCentre(*net).x, 2.0f, 0.05f);
     EXPECT_NEAR(WorldCentre(*net).z, 0.0f, 0.05f);
+    // What a renderer draws: the same vertices in world space.
+    ASSERT_EQ(net->positions().size(), net->vertices().size());
+    EXPECT_LT(Vector3::Distance(net->positions()[50], net->transform()->TransformPoint(net->vertices()[50])), 1e-4f);
 }
 
 TEST(Cloth, ExternalAccelerationBlowsItSideways) {
