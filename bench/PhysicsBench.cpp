@@ -36,8 +36,12 @@ constexpr float STEP = 1.0f / 60.0f;
 // A jump every 0.3 s, on the bodies in turn.
 constexpr int JUMP_EVERY = 18;
 
-Vector3 JumpImpulse(int jump) { return {(jump % 2 ? 5.0f : -5.5f), 8.0f + static_cast<float>(jump % 5) * 2.0f, 0}; }
-Vector3 JumpOffset(int jump) { return {0.1f * static_cast<float>(jump % 3), 0.05f * static_cast<float>(jump % 4), 0}; }
+Vector3 JumpImpulse(int jump) {
+    return {(jump % 2 ? 5.0f : -5.5f), 8.0f + static_cast<float>(jump % 5) * 2.0f, 0};
+}
+Vector3 JumpOffset(int jump) {
+    return {0.1f * static_cast<float>(jump % 3), 0.05f * static_cast<float>(jump % 4), 0};
+}
 
 std::vector<Rigidbody*> SceneBodies(const TestMatchScene& scene) {
     std::vector<Rigidbody*> bodies = scene.player.bodies;
@@ -57,15 +61,20 @@ void BM_MatchScenePhysicsStep(benchmark::State& state) {
         if (step % JUMP_EVERY == 0) {
             int jump = step / JUMP_EVERY;
             Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
-            body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump), ForceMode::Impulse);
+            body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump),
+                                     ForceMode::Impulse);
         }
         physics.FixedStep(STEP);
         ++step;
     }
 }
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 // The same scene in a Bullet world of its own: the objects are read from the layer's scene, before its first
 // step, and rebuilt with Bullet's types.
@@ -168,7 +177,8 @@ private:
         object->setCollisionShape(shapes.back().get());
         object->setWorldTransform(Pose(collider));
         if (collider.isTrigger()) {
-            object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+            object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
             object->forceActivationState(DISABLE_DEACTIVATION);
             world.addCollisionObject(object.get(), btBroadphaseProxy::SensorTrigger,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -185,19 +195,22 @@ private:
         shapes.push_back(Shape(collider));
         btVector3 inertia;
         shapes.back()->calculateLocalInertia(body.mass(), inertia);
-        btRigidBody::btRigidBodyConstructionInfo construction(body.mass(), nullptr, shapes.back().get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo construction(body.mass(), nullptr, shapes.back().get(),
+                                                              inertia);
         construction.m_startWorldTransform = Pose(collider);
         auto rigid = std::make_unique<btRigidBody>(construction);
         rigid->setDamping(0.0f, 0.0488f);
         rigid->setSleepingThresholds(0.08f, 0.1f);
-        world.addRigidBody(rigid.get(), group | btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addRigidBody(rigid.get(), group | btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter);
         bodies.push_back(std::move(rigid));
     }
 
     void AddJoint(const CharacterJoint& joint, const TestRagdoll& ragdoll, std::size_t first) {
         auto index = [&](const Rigidbody* body) {
-            return first + static_cast<std::size_t>(
-                               std::find(ragdoll.bodies.begin(), ragdoll.bodies.end(), body) - ragdoll.bodies.begin());
+            return first +
+                   static_cast<std::size_t>(std::find(ragdoll.bodies.begin(), ragdoll.bodies.end(), body) -
+                                            ragdoll.bodies.begin());
         };
         std::size_t own = index(joint.GetComponent<Rigidbody>());
         std::size_t connected = index(joint.connectedBody.get());
@@ -206,7 +219,8 @@ private:
         Vector3 swing = t.rotation() * joint.swingAxis;
         Vector3 y = (swing - x * Vector3::Dot(swing, x)).normalized();
         Vector3 z = Vector3::Cross(x, y);
-        btTransform frame(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), ToBt(t.TransformPoint(joint.anchor)));
+        btTransform frame(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z),
+                          ToBt(t.TransformPoint(joint.anchor)));
         btRigidBody& a = *bodies[own];
         btRigidBody& b = *bodies[connected];
         bool swing1Larger = joint.swing1Limit > joint.swing2Limit;
@@ -216,8 +230,10 @@ private:
         const float deg = 3.14159265f / 180.0f;
         constraint->setLinearLowerLimit(btVector3(0, 0, 0));
         constraint->setLinearUpperLimit(btVector3(0, 0, 0));
-        constraint->setAngularLowerLimit(btVector3(joint.lowTwistLimit, -joint.swing1Limit, -joint.swing2Limit) * deg);
-        constraint->setAngularUpperLimit(btVector3(joint.highTwistLimit, joint.swing1Limit, joint.swing2Limit) * deg);
+        constraint->setAngularLowerLimit(
+            btVector3(joint.lowTwistLimit, -joint.swing1Limit, -joint.swing2Limit) * deg);
+        constraint->setAngularUpperLimit(
+            btVector3(joint.highTwistLimit, joint.swing1Limit, joint.swing2Limit) * deg);
         for (int axis = 0; axis < 6; ++axis) {
             constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.9f, axis);
         }
@@ -232,7 +248,8 @@ private:
             positions.push_back(ToBt(cloth.transform()->TransformPoint(v)));
         }
         std::vector<btScalar> masses(positions.size(), 1.0f);
-        net = std::make_unique<btSoftBody>(&info, static_cast<int>(positions.size()), positions.data(), masses.data());
+        net = std::make_unique<btSoftBody>(&info, static_cast<int>(positions.size()), positions.data(),
+                                           masses.data());
         for (std::size_t i = 0; i + 1 < mesh.threads.size(); i += 2) {
             net->appendLink(mesh.threads[i], mesh.threads[i + 1]);
         }

@@ -39,7 +39,8 @@ ClothMesh ClothMesh::Net(float topRadius, float bottomRadius, float height, int 
     }
     // The bottom ring is a hem that keeps the net open.
     for (int s = 0; s < segments; ++s) {
-        mesh.threads.insert(mesh.threads.end(), {(rings - 1) * segments + s, (rings - 1) * segments + (s + 1) % segments});
+        mesh.threads.insert(mesh.threads.end(),
+                            {(rings - 1) * segments + s, (rings - 1) * segments + (s + 1) % segments});
     }
     for (int s = 0; s < segments; ++s) {
         mesh.pinnedVertices.push_back(s);

@@ -87,7 +87,8 @@ TEST(Cloth, HangsFromItsRingAndFollowsItWhenItMoves) {
     EXPECT_NEAR(WorldCentre(*net).z, 0.0f, 0.05f);
     // What a renderer draws: the same vertices in world space.
     ASSERT_EQ(net->positions().size(), net->vertices().size());
-    EXPECT_LT(Vector3::Distance(net->positions()[50], net->transform()->TransformPoint(net->vertices()[50])), 1e-4f);
+    EXPECT_LT(Vector3::Distance(net->positions()[50], net->transform()->TransformPoint(net->vertices()[50])),
+              1e-4f);
 }
 
 TEST(Cloth, ExternalAccelerationBlowsItSideways) {

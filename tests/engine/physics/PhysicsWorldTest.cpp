@@ -30,9 +30,11 @@ std::vector<float> RunSeededMatch(std::uint64_t seed) {
     bodies.insert(bodies.end(), scene.balls.begin(), scene.balls.end());
     for (int frame = 0; frame < 240; ++frame) {
         if (frame % 18 == 0) {
-            Rigidbody* body = bodies[static_cast<std::size_t>(Random::Range(0, static_cast<int>(bodies.size())))];
+            Rigidbody* body =
+                bodies[static_cast<std::size_t>(Random::Range(0, static_cast<int>(bodies.size())))];
             Vector3 impulse{Random::Range(-6.0f, 6.0f), Random::Range(4.0f, 16.0f), 0};
-            body->AddForceAtPosition(impulse, body->position() + Random::insideUnitSphere() * 0.5f, ForceMode::Impulse);
+            body->AddForceAtPosition(impulse, body->position() + Random::insideUnitSphere() * 0.5f,
+                                     ForceMode::Impulse);
         }
         world.Step();
     }
