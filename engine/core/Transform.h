@@ -69,7 +69,8 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     const std::vector<Transform*>& Children() const { return children; }
 
-    /// Changes whenever this transform's world pose may have changed (itself or an ancestor moved).
+    /// Changes when the world pose changes (itself or an ancestor moved) after it was last read; several
+    /// moves before the next read share one new value, so comparing with a remembered value is enough.
     std::uint64_t worldVersion() const { return version; }
 
 protected:

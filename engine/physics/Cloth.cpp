@@ -17,7 +17,6 @@ ClothMesh ClothMesh::Net(float topRadius, float bottomRadius, float height, int 
     for (int r = 0; r < rings; ++r) {
         float t = static_cast<float>(r) / static_cast<float>(rings - 1);
         float radius = topRadius + (bottomRadius - topRadius) * t;
-        // Every other ring is turned half a segment, so the mesh reads as a knotted net.
         float twist = (r % 2) * 0.5f;
         for (int s = 0; s < segments; ++s) {
             float angle = (static_cast<float>(s) + twist) / static_cast<float>(segments) * 6.28318531f;
@@ -30,8 +29,18 @@ ClothMesh ClothMesh::Net(float topRadius, float bottomRadius, float height, int 
             int b = r * segments + (s + 1) % segments;
             int c = (r + 1) * segments + s;
             int d = (r + 1) * segments + (s + 1) % segments;
-            mesh.triangles.insert(mesh.triangles.end(), {a, c, b, b, c, d});
+            for (int index : {a, c, b, b, c, d}) {
+                mesh.triangles.push_back(static_cast<std::uint32_t>(index));
+            }
+            // A vertex of a turned ring sits between two of the ring above it, and the other way round.
+            int diagonal = r % 2 == 0 ? (r + 1) * segments + (s + segments - 1) % segments : d;
+            mesh.threads.insert(mesh.threads.end(), {a, c, a, diagonal});
         }
+    }
+    // The bottom ring is a hem that keeps the net open.
+    for (int s = 0; s < segments; ++s) {
+        mesh.threads.insert(mesh.threads.end(),
+                            {(rings - 1) * segments + s, (rings - 1) * segments + (s + 1) % segments});
     }
     for (int s = 0; s < segments; ++s) {
         mesh.pinnedVertices.push_back(s);
@@ -54,6 +63,7 @@ Cloth::~Cloth() {
 void Cloth::SetMesh(ClothMesh mesh) {
     restMesh = std::move(mesh);
     current = restMesh.vertices;
+    currentWorld.clear();
     if (record) {
         record->dirty = true;
     }
@@ -89,6 +99,7 @@ void Cloth::OnDisable() {
         record->world->Remove(this);
     }
     current = restMesh.vertices;
+    currentWorld.clear();
 }
 
 } // namespace engine

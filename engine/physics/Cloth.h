@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -14,15 +15,18 @@ namespace physics_detail {
 struct ClothRecord;
 }
 
-/// The rest shape of a cloth in its object's local space: vertices, triangles (three indices each) and the
-/// vertices pinned to the object.
+/// The rest shape of a cloth in its object's local space: vertices, triangles (three indices each, what is
+/// drawn), the vertices pinned to the object and the threads that hold the vertices together (two indices
+/// each; when empty, every edge of the triangles is one).
 struct ClothMesh {
     std::vector<Vector3> vertices;
-    std::vector<int> triangles;
+    std::vector<std::uint32_t> triangles;
     std::vector<int> pinnedVertices;
+    std::vector<int> threads;
 
     /// A hoop net: `rings` rings of `segments` vertices, the top one (radius `topRadius`, at y = 0) pinned,
-    /// narrowing to `bottomRadius` at y = −height.
+    /// narrowing to `bottomRadius` at y = −height. Every other ring is turned half a segment and the threads
+    /// run diagonally between neighbouring rings, as the knots of a net do, so it sways and stretches.
     static ClothMesh Net(float topRadius, float bottomRadius, float height, int rings, int segments);
 };
 
@@ -52,7 +56,7 @@ public:
     /// 0 to 1: how hard the edges keep their rest length.
     float stretchingStiffness = 0.9f;
     /// 0 to 1: how hard the sheet resists folding.
-    float bendingStiffness = 0.2f;
+    float bendingStiffness = 0.0f;
     /// 0 to 1: velocity lost per step to internal damping.
     float damping = 0.02f;
     /// 0 to 1: sliding speed lost where a vertex touches a capsule.
@@ -61,10 +65,11 @@ public:
     void SetCapsuleColliders(std::vector<CapsuleCollider*> colliders);
     std::vector<CapsuleCollider*> capsuleColliders() const;
 
-    /// The current vertex positions in the object's local space (the rest shape before the first step),
-    /// with the mesh's triangles: what a renderer draws.
+    /// The current vertex positions in the object's local space (the rest shape before the first step).
     const std::vector<Vector3>& vertices() const { return current; }
-    const std::vector<int>& triangles() const { return restMesh.triangles; }
+    /// The same positions in world space, as of the last step: what a renderer draws with triangles().
+    const std::vector<Vector3>& positions() const { return currentWorld; }
+    const std::vector<std::uint32_t>& triangles() const { return restMesh.triangles; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,6 +79,7 @@ private:
 
     ClothMesh restMesh;
     std::vector<Vector3> current;
+    std::vector<Vector3> currentWorld;
     std::vector<Ref<CapsuleCollider>> capsules;
     Vector3 acceleration;
     bool gravity = true;

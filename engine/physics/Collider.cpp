@@ -84,7 +84,9 @@ void Collider::OnDisable() {
     }
 }
 
-void Collider::OnDestroy() { PhysicsWorld::Forget(this); }
+void Collider::OnDestroy() {
+    PhysicsWorld::Forget(this);
+}
 
 void CapsuleCollider::WorldSegment(Vector3& from, Vector3& to, float& worldRadius) const {
     const Transform& t = *transform();

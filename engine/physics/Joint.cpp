@@ -7,8 +7,8 @@ namespace engine {
 
 Joint::Joint(const Joint& other)
     : Component(other), connectedBody(other.connectedBody), anchor(other.anchor), axis(other.axis),
-      autoConfigureConnectedAnchor(other.autoConfigureConnectedAnchor), connectedAnchor(other.connectedAnchor),
-      enableCollision(other.enableCollision) {}
+      autoConfigureConnectedAnchor(other.autoConfigureConnectedAnchor),
+      connectedAnchor(other.connectedAnchor), enableCollision(other.enableCollision) {}
 
 Joint::~Joint() {
     if (joint) {
@@ -16,7 +16,9 @@ Joint::~Joint() {
     }
 }
 
-bool Joint::active() const { return joint && joint->inWorld; }
+bool Joint::active() const {
+    return joint && joint->inWorld;
+}
 
 void Joint::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::active()) {
@@ -35,7 +37,8 @@ float HingeJoint::angle() const {
     if (!hinge || !hinge->constraint) {
         return 0.0f;
     }
-    return static_cast<btHingeConstraint*>(hinge->constraint.get())->getHingeAngle() * (180.0f / 3.14159265358979f);
+    return static_cast<btHingeConstraint*>(hinge->constraint.get())->getHingeAngle() *
+           (180.0f / 3.14159265358979f);
 }
 
 } // namespace engine

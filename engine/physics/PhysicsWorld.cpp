@@ -42,10 +42,13 @@ constexpr float DEG = 3.14159265358979f / 180.0f;
 // Surfaces sliding slower than this where they meet take the static friction.
 constexpr float STATIC_FRICTION_SPEED = 0.05f;
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // The collider's shape at this world scale, with its volume for the centre of mass.
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& worldScale, float& volume) {
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& worldScale,
+                                            float& volume) {
     Vector3 s = Abs(worldScale);
     switch (collider.shape()) {
     case ColliderShape::Box: {
@@ -57,7 +60,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vect
         return box;
     }
     case ColliderShape::Sphere: {
-        float r = std::max(static_cast<const SphereCollider&>(collider).radius() * std::max({s.x, s.y, s.z}), 1e-3f);
+        float r = std::max(static_cast<const SphereCollider&>(collider).radius() * std::max({s.x, s.y, s.z}),
+                           1e-3f);
         volume = 4.18879f * r * r * r;
         return std::make_unique<btSphereShape>(r);
     }
@@ -162,8 +166,10 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     bool sliding = tangential.length() > STATIC_FRICTION_SPEED;
     float frictionA = sliding ? ma.dynamicFriction : ma.staticFriction;
     float frictionB = sliding ? mb.dynamicFriction : mb.staticFriction;
-    point.m_combinedFriction = PhysicMaterial::Combine(frictionA, ma.frictionCombine, frictionB, mb.frictionCombine);
-    point.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    point.m_combinedFriction =
+        PhysicMaterial::Combine(frictionA, ma.frictionCombine, frictionB, mb.frictionCombine);
+    point.m_combinedRestitution =
+        PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
     return true;
 }
 
@@ -186,7 +192,8 @@ bool Describe(const btCollisionObject* object, Side& side) {
     }
     if (object->getUserIndex() == OBJECT_COLLIDER) {
         auto* collider = static_cast<ColliderRecord*>(object->getUserPointer());
-        side = {collider->layer, collider->trigger, collider->body, collider->body && !collider->body->kinematic};
+        side = {collider->layer, collider->trigger, collider->body,
+                collider->body && !collider->body->kinematic};
         return true;
     }
     return false;
@@ -198,7 +205,9 @@ public:
         DebugDraw::AddLine(FromBullet(from), FromBullet(to), Color(color.x(), color.y(), color.z()));
     }
     void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
-    void reportErrorWarning(const char* warning) override { Log::Warning(std::string("physics: ") + warning); }
+    void reportErrorWarning(const char* warning) override {
+        Log::Warning(std::string("physics: ") + warning);
+    }
     void draw3dText(const btVector3&, const char*) override {}
     void setDebugMode(int mode) override { debugMode = mode; }
     int getDebugMode() const override { return debugMode; }
@@ -317,7 +326,8 @@ struct PhysicsWorld::Impl {
             return false;
         }
         if (a.body && b.body &&
-            std::find(a.body->noCollide.begin(), a.body->noCollide.end(), b.body) != a.body->noCollide.end()) {
+            std::find(a.body->noCollide.begin(), a.body->noCollide.end(), b.body) !=
+                a.body->noCollide.end()) {
             return false;
         }
         if (a.trigger || b.trigger) {
@@ -372,7 +382,8 @@ struct PhysicsWorld::Impl {
         for (auto& collider : colliders) {
             collider->trigger = collider->component->isTrigger();
             if (collider->body) {
-                (collider->trigger ? collider->body->triggers : collider->body->solids).push_back(collider.get());
+                (collider->trigger ? collider->body->triggers : collider->body->solids)
+                    .push_back(collider.get());
             }
         }
     }
@@ -449,10 +460,12 @@ struct PhysicsWorld::Impl {
 
         btCollisionShape* shape = nullptr;
         record.compound.reset();
-        if (record.solids.size() == 1 && Quaternion::Angle(placed.front().rotation, Quaternion::identity()) < 1e-3f) {
+        if (record.solids.size() == 1 &&
+            Quaternion::Angle(placed.front().rotation, Quaternion::identity()) < 1e-3f) {
             shape = record.solids.front()->shape.get();
         } else if (!record.solids.empty()) {
-            record.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(record.solids.size()));
+            record.compound =
+                std::make_unique<btCompoundShape>(false, static_cast<int>(record.solids.size()));
             for (ColliderRecord* solid : record.solids) {
                 record.compound->addChildShape(solid->local, solid->shape.get());
             }
@@ -485,7 +498,8 @@ struct PhysicsWorld::Impl {
         btRigidBody& body = *record.body;
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (record.kinematic) {
             body.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -500,7 +514,8 @@ struct PhysicsWorld::Impl {
             body.setDeactivationTime(0.0f);
         }
         body.updateInertiaTensor();
-        body.setFriction(record.solids.empty() ? 0.6f : record.solids.front()->component->material().dynamicFriction);
+        body.setFriction(
+            record.solids.empty() ? 0.6f : record.solids.front()->component->material().dynamicFriction);
         body.setDamping(Damping(component.drag(), Time::FIXED_DELTA_TIME),
                         Damping(component.angularDrag(), Time::FIXED_DELTA_TIME));
         body.setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
@@ -508,9 +523,10 @@ struct PhysicsWorld::Impl {
         body.setLinearFactor(btVector3(HasConstraint(frozen, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                        HasConstraint(frozen, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
                                        HasConstraint(frozen, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
-        body.setAngularFactor(btVector3(HasConstraint(frozen, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
-                                        HasConstraint(frozen, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
-                                        HasConstraint(frozen, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+        body.setAngularFactor(
+            btVector3(HasConstraint(frozen, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                      HasConstraint(frozen, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                      HasConstraint(frozen, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
         if (component.continuousCollision() && !record.solids.empty()) {
             btVector3 min;
             btVector3 max;
@@ -570,10 +586,12 @@ struct PhysicsWorld::Impl {
         object.setFriction(component.material().dynamicFriction);
         object.setRestitution(component.material().bounciness);
         if (record.trigger) {
-            object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+            object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                     btCollisionObject::CF_KINEMATIC_OBJECT);
             object.forceActivationState(DISABLE_DEACTIVATION);
         } else {
-            object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                     btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
             object.forceActivationState(ISLAND_SLEEPING);
         }
         object.setWorldTransform(ColliderPose(record));
@@ -590,7 +608,8 @@ struct PhysicsWorld::Impl {
         return btTransform(ToBullet(t.rotation()), ToBullet(t.TransformPoint(record.component->center())));
     }
 
-    static void Orthonormal(const Vector3& primary, const Vector3& secondary, Vector3& x, Vector3& y, Vector3& z) {
+    static void Orthonormal(const Vector3& primary, const Vector3& secondary, Vector3& x, Vector3& y,
+                            Vector3& z) {
         x = primary.normalized();
         if (x.sqrMagnitude() < 0.5f) {
             x = Vector3::right();
@@ -673,12 +692,14 @@ struct PhysicsWorld::Impl {
             // Euler limits hold well on the first and last axes; the middle one must stay under 90 degrees,
             // so the smaller swing goes in the middle.
             bool swing1Larger = std::fabs(character.swing1Limit) > std::fabs(character.swing2Limit);
-            auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(ownBody, other, frameOwn, frameConnected,
-                                                                               swing1Larger ? RO_XZY : RO_XYZ);
+            auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+                ownBody, other, frameOwn, frameConnected, swing1Larger ? RO_XZY : RO_XYZ);
             float low = std::min(character.lowTwistLimit, character.highTwistLimit) * DEG;
             float high = std::max(character.lowTwistLimit, character.highTwistLimit) * DEG;
-            float swing1 = std::clamp(std::fabs(character.swing1Limit), 0.0f, swing1Larger ? 175.0f : 85.0f) * DEG;
-            float swing2 = std::clamp(std::fabs(character.swing2Limit), 0.0f, swing1Larger ? 85.0f : 175.0f) * DEG;
+            float swing1 =
+                std::clamp(std::fabs(character.swing1Limit), 0.0f, swing1Larger ? 175.0f : 85.0f) * DEG;
+            float swing2 =
+                std::clamp(std::fabs(character.swing2Limit), 0.0f, swing1Larger ? 85.0f : 175.0f) * DEG;
             constraint->setLinearLowerLimit(btVector3(0, 0, 0));
             constraint->setLinearUpperLimit(btVector3(0, 0, 0));
             constraint->setAngularLowerLimit(btVector3(low, -swing1, -swing2));
@@ -691,7 +712,8 @@ struct PhysicsWorld::Impl {
         }
         case JointKind::Hinge: {
             auto& hinge = static_cast<HingeJoint&>(joint);
-            auto constraint = std::make_unique<btHingeConstraint>(other, ownBody, frameConnected, frameOwn, false);
+            auto constraint =
+                std::make_unique<btHingeConstraint>(other, ownBody, frameConnected, frameOwn, false);
             if (hinge.useLimits) {
                 constraint->setLimit(hinge.limits.min * DEG, hinge.limits.max * DEG, 0.9f, 0.3f, 1.0f);
             }
@@ -776,35 +798,56 @@ struct PhysicsWorld::Impl {
         }
         const ClothMesh& mesh = cloth.restMesh;
         std::size_t count = mesh.vertices.size();
-        if (count == 0 || mesh.triangles.size() < 3) {
+        if (count == 0) {
             return;
         }
-        for (int index : mesh.triangles) {
+        for (std::uint32_t index : mesh.triangles) {
+            if (index >= count) {
+                Log::Error("cloth on " + cloth.name() +
+                           " has a triangle index out of range; it is not simulated");
+                return;
+            }
+        }
+        for (int index : mesh.threads) {
             if (index < 0 || static_cast<std::size_t>(index) >= count) {
-                Log::Error("cloth on " + cloth.name() + " has a triangle index out of range; it is not simulated");
+                Log::Error("cloth on " + cloth.name() +
+                           " has a thread index out of range; it is not simulated");
                 return;
             }
         }
         Transform& t = *cloth.transform();
         const Matrix4x4& toWorld = t.localToWorldMatrix();
-        std::vector<btScalar> positions;
-        positions.reserve(count * 3);
+        std::vector<btVector3> positions;
+        positions.reserve(count);
         for (const Vector3& v : mesh.vertices) {
-            Vector3 w = toWorld.MultiplyPoint(v);
-            positions.insert(positions.end(), {w.x, w.y, w.z});
+            positions.push_back(ToBullet(toWorld.MultiplyPoint(v)));
         }
+        std::vector<btScalar> masses(count, 1.0f);
         record.info.m_broadphase = &broadphase;
         record.info.m_dispatcher = &dispatcher;
         record.info.m_gravity = world.getGravity();
         record.info.air_density = 0;
         record.info.m_sparsesdf.Initialize();
-        record.body.reset(btSoftBodyHelpers::CreateFromTriMesh(record.info, positions.data(), mesh.triangles.data(),
-                                                               static_cast<int>(mesh.triangles.size() / 3), true));
+        record.body = std::make_unique<btSoftBody>(&record.info, static_cast<int>(count), positions.data(),
+                                                   masses.data());
         btSoftBody& body = *record.body;
-        // Vertices the triangles never use would not be made: keep the counts in step.
-        if (static_cast<std::size_t>(body.m_nodes.size()) < count) {
-            count = static_cast<std::size_t>(body.m_nodes.size());
+        auto link = [&body](int a, int b) {
+            if (a != b && !body.checkLink(a, b)) {
+                body.appendLink(a, b);
+            }
+        };
+        if (!mesh.threads.empty()) {
+            for (std::size_t i = 0; i + 1 < mesh.threads.size(); i += 2) {
+                link(mesh.threads[i], mesh.threads[i + 1]);
+            }
+        } else {
+            for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+                link(mesh.triangles[i], mesh.triangles[i + 1]);
+                link(mesh.triangles[i + 1], mesh.triangles[i + 2]);
+                link(mesh.triangles[i + 2], mesh.triangles[i]);
+            }
         }
+        body.randomizeConstraints();
         body.m_materials[0]->m_kLST = std::clamp(cloth.stretchingStiffness, 0.01f, 1.0f);
         btSoftBody::Material* bending = body.appendMaterial();
         bending->m_kLST = std::clamp(cloth.bendingStiffness, 0.0f, 1.0f);
@@ -815,6 +858,7 @@ struct PhysicsWorld::Impl {
         body.m_cfg.piterations = 4;
         body.m_cfg.collisions = 0;
         body.setTotalMass(std::max(cloth.mass, 1e-3f), false);
+        body.updateConstants();
         record.pins.clear();
         for (int pin : mesh.pinnedVertices) {
             if (pin >= 0 && static_cast<std::size_t>(pin) < count) {
@@ -843,6 +887,10 @@ struct PhysicsWorld::Impl {
         body.setUserPointer(nullptr);
         world.addSoftBody(&body, 0, 0);
         cloth.current = mesh.vertices;
+        cloth.currentWorld.clear();
+        for (const btVector3& p : positions) {
+            cloth.currentWorld.push_back(FromBullet(p));
+        }
         cloth.current.resize(count);
     }
 
@@ -920,7 +968,8 @@ struct PhysicsWorld::Impl {
             Quaternion rotation = t.rotation();
             btTransform pose(ToBullet(rotation), ToBullet(position + rotation * record->comOffset));
             if (record->kinematic) {
-                record->stepVelocity = FromBullet(pose.getOrigin() - body.getWorldTransform().getOrigin()) / dt;
+                record->stepVelocity =
+                    FromBullet(pose.getOrigin() - body.getWorldTransform().getOrigin()) / dt;
                 // Bullet works out the kinematic body's velocity from the move.
                 body.setWorldTransform(pose);
             } else {
@@ -958,7 +1007,8 @@ struct PhysicsWorld::Impl {
             Rigidbody& c = *record->component;
             if (!record->inWorld || record->kinematic) {
                 c.hasPending = false;
-                c.pendingForce = c.pendingTorque = c.pendingImpulse = c.pendingAngularImpulse = Vector3::zero();
+                c.pendingForce = c.pendingTorque = c.pendingImpulse = c.pendingAngularImpulse =
+                    Vector3::zero();
                 continue;
             }
             btRigidBody& body = *record->body;
@@ -969,7 +1019,8 @@ struct PhysicsWorld::Impl {
                 body.applyTorqueImpulse(ToBullet(c.pendingAngularImpulse));
                 body.activate(true);
                 c.hasPending = false;
-                c.pendingForce = c.pendingTorque = c.pendingImpulse = c.pendingAngularImpulse = Vector3::zero();
+                c.pendingForce = c.pendingTorque = c.pendingImpulse = c.pendingAngularImpulse =
+                    Vector3::zero();
             }
             if (c.sleepRequested) {
                 c.sleepRequested = false;
@@ -996,12 +1047,14 @@ struct PhysicsWorld::Impl {
             }
             Cloth& cloth = *record->component;
             btSoftBody& body = *record->body;
-            record->info.m_gravity = (cloth.useGravity() ? gravity : btVector3(0, 0, 0)) + ToBullet(cloth.externalAcceleration());
+            record->info.m_gravity =
+                (cloth.useGravity() ? gravity : btVector3(0, 0, 0)) + ToBullet(cloth.externalAcceleration());
             // Pins ride on the transform: they are moved by their velocity over the step.
             const Matrix4x4& toWorld = cloth.transform()->localToWorldMatrix();
             for (int pin : record->pins) {
                 btSoftBody::Node& node = body.m_nodes[pin];
-                btVector3 target = ToBullet(toWorld.MultiplyPoint(cloth.restMesh.vertices[static_cast<std::size_t>(pin)]));
+                btVector3 target =
+                    ToBullet(toWorld.MultiplyPoint(cloth.restMesh.vertices[static_cast<std::size_t>(pin)]));
                 node.m_v = (target - node.m_x) / dt;
             }
         }
@@ -1058,8 +1111,11 @@ struct PhysicsWorld::Impl {
             }
             CollideWithCapsules(cloth, body, count);
             Matrix4x4 toLocal = cloth.transform()->worldToLocalMatrix();
+            cloth.currentWorld.resize(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i) {
-                cloth.current[static_cast<std::size_t>(i)] = toLocal.MultiplyPoint(FromBullet(body.m_nodes[i].m_x));
+                Vector3 world = FromBullet(body.m_nodes[i].m_x);
+                cloth.currentWorld[static_cast<std::size_t>(i)] = world;
+                cloth.current[static_cast<std::size_t>(i)] = toLocal.MultiplyPoint(world);
             }
         }
     }
@@ -1098,7 +1154,8 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             btVector3 surfaceVelocity(0, 0, 0);
-            if (Rigidbody* owner = capsule->attachedRigidbody(); owner && owner->record && owner->record->inWorld) {
+            if (Rigidbody* owner = capsule->attachedRigidbody();
+                owner && owner->record && owner->record->inWorld) {
                 surfaceVelocity = owner->record->body->getLinearVelocity();
             }
             btVector3 segment = b - a;
@@ -1108,7 +1165,9 @@ struct PhysicsWorld::Impl {
                 if (node.m_im == 0.0f) {
                     continue;
                 }
-                float t = segmentLength2 > 1e-12f ? std::clamp((node.m_x - a).dot(segment) / segmentLength2, 0.0f, 1.0f) : 0.0f;
+                float t = segmentLength2 > 1e-12f
+                              ? std::clamp((node.m_x - a).dot(segment) / segmentLength2, 0.0f, 1.0f)
+                              : 0.0f;
                 btVector3 closest = a + segment * t;
                 btVector3 d = node.m_x - closest;
                 float distance2 = d.length2();
@@ -1156,7 +1215,8 @@ struct PhysicsWorld::Impl {
                 contact.trigger = trigger;
                 if (!trigger) {
                     Vector3 normal = FromBullet(point.m_normalWorldOnB);
-                    contact.point.position = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+                    contact.point.position =
+                        FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
                     contact.point.normalOnA = swap ? -normal : normal;
                     contact.point.separation = point.getDistance();
                     contact.impulse = point.getAppliedImpulse();
@@ -1201,7 +1261,8 @@ struct PhysicsWorld::Impl {
         while (i < current.size() || j < next.size()) {
             if (j == next.size() || (i < current.size() && current[i] < next[j])) {
                 ended.push_back(current[i]);
-                events.push_back({current[i].trigger ? EventKind::TriggerExit : EventKind::CollisionExit, ended.size() - 1});
+                events.push_back({current[i].trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
+                                  ended.size() - 1});
                 ++i;
             } else if (i == current.size() || next[j] < current[i]) {
                 events.push_back({next[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, j});
@@ -1211,7 +1272,8 @@ struct PhysicsWorld::Impl {
                 if (next[j].trigger != current[i].trigger) {
                     // A collider became a trigger (or the reverse) while touching: the old kind ends.
                     ended.push_back(current[i]);
-                    events.push_back({current[i].trigger ? EventKind::TriggerExit : EventKind::CollisionExit, ended.size() - 1});
+                    events.push_back({current[i].trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
+                                      ended.size() - 1});
                     kind = next[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter;
                 }
                 events.push_back({kind, j});
@@ -1355,8 +1417,8 @@ struct PhysicsWorld::Impl {
         int manifolds = dispatcher.getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
             btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-            if (manifold->getNumContacts() > 0 &&
-                (!manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse())) {
+            if (manifold->getNumContacts() > 0 && (!manifold->getBody0()->hasContactResponse() ||
+                                                   !manifold->getBody1()->hasContactResponse())) {
                 manifold->clearManifold();
             }
         }
@@ -1368,7 +1430,8 @@ struct PhysicsWorld::Impl {
         ApplyPending();
         ForgetTriggerPoints();
         PrepareCloths(dt);
-        // Halving a step is exact in binary, so Bullet runs exactly `substeps` substeps and keeps no remainder.
+        // Halving a step is exact in binary, so Bullet runs exactly `substeps` substeps and keeps no
+        // remainder.
         world.stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
         WriteBack();
         FinishCloths();
@@ -1424,9 +1487,13 @@ PhysicsWorld::~PhysicsWorld() {
     std::erase(Worlds(), this);
 }
 
-PhysicsWorld* PhysicsWorld::active() { return Worlds().empty() ? nullptr : Worlds().back(); }
+PhysicsWorld* PhysicsWorld::active() {
+    return Worlds().empty() ? nullptr : Worlds().back();
+}
 
-Vector3 PhysicsWorld::gravity() const { return FromBullet(impl->world.getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+    return FromBullet(impl->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl->world.setGravity(ToBullet(gravity));
@@ -1442,7 +1509,8 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA >= LAYER_COUNT || layerB < 0 || layerB >= LAYER_COUNT) {
-        Log::Error("physics: layers run from 0 to 31, not " + std::to_string(layerA) + " and " + std::to_string(layerB));
+        Log::Error("physics: layers run from 0 to 31, not " + std::to_string(layerA) + " and " +
+                   std::to_string(layerB));
         return;
     }
     bool wasIgnored = GetIgnoreLayerCollision(layerA, layerB);
@@ -1480,7 +1548,9 @@ void PhysicsWorld::AfterLateUpdate() {
     }
 }
 
-void PhysicsWorld::DrawDebugLines() { impl->world.debugDrawWorld(); }
+void PhysicsWorld::DrawDebugLines() {
+    impl->world.debugDrawWorld();
+}
 
 void PhysicsWorld::Add(Rigidbody* body) {
     if (body->record) {
@@ -1572,15 +1642,17 @@ void PhysicsWorld::Remove(Collider* collider) {
         }
     }
     collider->record = nullptr;
-    std::erase_if(impl->colliders, [record](const std::unique_ptr<ColliderRecord>& r) { return r.get() == record; });
+    std::erase_if(impl->colliders,
+                  [record](const std::unique_ptr<ColliderRecord>& r) { return r.get() == record; });
     impl->attachmentsDirty = true;
 }
 
 void PhysicsWorld::Forget(Collider* collider) {
     for (PhysicsWorld* world : Worlds()) {
         Impl& impl = *world->impl;
-        bool involved = std::any_of(impl.exits.begin(), impl.exits.end(),
-                                    [collider](const Impl::Exit& e) { return e.a == collider || e.b == collider; });
+        bool involved = std::any_of(impl.exits.begin(), impl.exits.end(), [collider](const Impl::Exit& e) {
+            return e.a == collider || e.b == collider;
+        });
         if (involved) {
             impl.FlushExits();
         }
@@ -1611,7 +1683,8 @@ void PhysicsWorld::Remove(Joint* joint) {
         }
     }
     joint->joint = nullptr;
-    std::erase_if(impl->joints, [record](const std::unique_ptr<JointRecord>& r) { return r.get() == record; });
+    std::erase_if(impl->joints,
+                  [record](const std::unique_ptr<JointRecord>& r) { return r.get() == record; });
 }
 
 void PhysicsWorld::Add(Cloth* cloth) {
@@ -1634,7 +1707,8 @@ void PhysicsWorld::Remove(Cloth* cloth) {
         impl->world.removeSoftBody(record->body.get());
     }
     cloth->record = nullptr;
-    std::erase_if(impl->cloths, [record](const std::unique_ptr<ClothRecord>& r) { return r.get() == record; });
+    std::erase_if(impl->cloths,
+                  [record](const std::unique_ptr<ClothRecord>& r) { return r.get() == record; });
 }
 
 } // namespace engine

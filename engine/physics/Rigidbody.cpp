@@ -26,8 +26,8 @@ btRigidBody* Dynamic(BodyRecord* record) {
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other), bodyMass(other.bodyMass), linearDrag(other.linearDrag), spinDrag(other.spinDrag),
-      kinematic(other.kinematic), gravity(other.gravity), continuous(other.continuous), maxSpin(other.maxSpin),
-      frozen(other.frozen) {}
+      kinematic(other.kinematic), gravity(other.gravity), continuous(other.continuous),
+      maxSpin(other.maxSpin), frozen(other.frozen) {}
 
 Rigidbody::~Rigidbody() {
     if (record) {
@@ -149,7 +149,8 @@ Quaternion Rigidbody::rotation() const {
 void Rigidbody::SetRotation(const Quaternion& rotation) {
     if (btRigidBody* body = Dynamic(record); body && !record->dirty) {
         Vector3 origin = position();
-        btTransform pose(ToBullet(rotation.Normalized()), ToBullet(origin + rotation.Normalized() * record->comOffset));
+        btTransform pose(ToBullet(rotation.Normalized()),
+                         ToBullet(origin + rotation.Normalized() * record->comOffset));
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
         body->activate(true);

@@ -45,7 +45,8 @@ const Bone BONES[] = {
     {"ShinR", 9, {0, -0.42f, 0}, 0.25f, 0.06f, 0.4f, {0, -1, 0}, -5, 5, 70, 5},
 };
 
-GameObject* StaticBox(const std::string& name, const Vector3& position, const Vector3& size, Transform* parent) {
+GameObject* StaticBox(const std::string& name, const Vector3& position, const Vector3& size,
+                      Transform* parent) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform()->SetPosition(position);
     o->AddComponent<BoxCollider>()->SetSize(size);
@@ -61,7 +62,8 @@ TestRagdoll BuildTestRagdoll(const Vector3& feet, int layer) {
     ragdoll.root->transform()->SetPosition(feet);
     std::vector<GameObject*> made;
     for (const Bone& bone : BONES) {
-        Transform* parent = bone.parent < 0 ? ragdoll.root->transform() : made[static_cast<std::size_t>(bone.parent)]->transform();
+        Transform* parent = bone.parent < 0 ? ragdoll.root->transform()
+                                            : made[static_cast<std::size_t>(bone.parent)]->transform();
         GameObject* o = GameObject::Create(bone.name, parent);
         o->SetLayer(layer);
         o->transform()->SetLocalPosition(bone.offset);
@@ -145,7 +147,8 @@ TestMatchScene BuildTestMatchScene() {
         piece->transform()->SetLocalEulerAngles({0, -angle * 57.29578f + 90.0f, 0});
     }
     for (int zone = 0; zone < 3; ++zone) {
-        GameObject* trigger = StaticBox("Zone" + std::to_string(zone + 1), {}, {1.0f, 0.4f, 1.0f}, hoop->transform());
+        GameObject* trigger =
+            StaticBox("Zone" + std::to_string(zone + 1), {}, {1.0f, 0.4f, 1.0f}, hoop->transform());
         trigger->transform()->SetLocalPosition({0, 0.2f - 0.45f * static_cast<float>(zone), 0});
         trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
     }

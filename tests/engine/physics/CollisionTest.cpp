@@ -138,10 +138,8 @@ TEST(Collisions, TheLayerMatrixDecidesWhatCollidesAndWhatTriggers) {
         bool lands;
     };
     const Case cases[] = {
-        {"same layer", 8, 8, false, true},
-        {"layers 8 and 12 collide by default", 8, 12, false, true},
-        {"ignored pair", 8, 12, true, false},
-        {"ignoring is symmetric", 12, 8, true, false},
+        {"same layer", 8, 8, false, true},         {"layers 8 and 12 collide by default", 8, 12, false, true},
+        {"ignored pair", 8, 12, true, false},      {"ignoring is symmetric", 12, 8, true, false},
         {"other pairs stay", 18, 12, false, true},
     };
     for (const Case& c : cases) {

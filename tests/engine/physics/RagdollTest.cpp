@@ -36,7 +36,8 @@ Vector3 JointAngles(const TestRagdoll& ragdoll, std::size_t i) {
                 std::asin(std::clamp(-m[0][1], -1.0f, 1.0f)) * TO_DEGREES};
     }
     // m = Rx(twist) Ry(swing1) Rz(swing2)
-    return {std::atan2(-m[1][2], m[2][2]) * TO_DEGREES, std::asin(std::clamp(m[0][2], -1.0f, 1.0f)) * TO_DEGREES,
+    return {std::atan2(-m[1][2], m[2][2]) * TO_DEGREES,
+            std::asin(std::clamp(m[0][2], -1.0f, 1.0f)) * TO_DEGREES,
             std::atan2(-m[0][1], m[0][0]) * TO_DEGREES};
 }
 
@@ -59,20 +60,23 @@ TEST(Ragdoll, StaysTogetherWithinItsJointLimitsUnderTenSecondsOfJumpImpulses) {
     float worstExcess = 0.0f;
     for (int step = 0; step < 600; ++step) {
         if (step % 18 == 0) {
-            // A jump as the game gives it: tens of units on the head or the hips, up to half a unit off centre.
+            // A jump as the game gives it: tens of units on the head or the hips, up to half a unit off
+            // centre.
             Rigidbody* body = ragdoll.bodies[Random::value() > 0.5f ? 2 : 0];
             // The jumps' impulses: 5 to 5.5 sideways, 4 to 16.5 up.
             float side = Random::value() > 0.5f ? 1.0f : -1.1f;
             Vector3 impulse{5.0f * side, Random::Range(4.0f, 15.0f) * std::fabs(side), 0};
-            body->AddForceAtPosition(impulse, body->position() + Random::insideUnitSphere() * 0.5f, ForceMode::Impulse);
+            body->AddForceAtPosition(impulse, body->position() + Random::insideUnitSphere() * 0.5f,
+                                     ForceMode::Impulse);
         }
         world.Step();
         for (std::size_t i = 0; i < ragdoll.joints.size(); ++i) {
             worstGap = std::max(worstGap, AnchorGap(ragdoll, i));
             const CharacterJoint* joint = ragdoll.joints[i];
             Vector3 a = JointAngles(ragdoll, i);
-            float excess = std::max({joint->lowTwistLimit - a.x, a.x - joint->highTwistLimit,
-                                     std::fabs(a.y) - joint->swing1Limit, std::fabs(a.z) - joint->swing2Limit});
+            float excess =
+                std::max({joint->lowTwistLimit - a.x, a.x - joint->highTwistLimit,
+                          std::fabs(a.y) - joint->swing1Limit, std::fabs(a.z) - joint->swing2Limit});
             worstExcess = std::max(worstExcess, excess);
         }
         for (Rigidbody* body : ragdoll.bodies) {

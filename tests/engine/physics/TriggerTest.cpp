@@ -43,7 +43,8 @@ void BuildZones(const ZoneLayout& layout, std::vector<std::string>* log) {
     ConstructionScope build;
     for (int i = 0; i < 3; ++i) {
         GameObject* zone = GameObject::Create("Zone" + std::to_string(i + 1));
-        float middle = layout.top - layout.height * 0.5f - static_cast<float>(i) * (layout.height + layout.gap);
+        float middle =
+            layout.top - layout.height * 0.5f - static_cast<float>(i) * (layout.height + layout.gap);
         zone->transform()->SetPosition({0, middle, 0});
         auto* box = zone->AddComponent<BoxCollider>();
         box->SetSize({2, layout.height, 2});
@@ -178,7 +179,8 @@ TEST(Triggers, CollidersLeavingTheWorldInCallbacksOrBetweenStepsProduceTheirExit
     world.Step();
     EXPECT_EQ(Count(log, "Zone enter B"), 2);
 
-    // Switching the zone off from inside a callback: the balls see it leave; the zone, now off, hears nothing.
+    // Switching the zone off from inside a callback: the balls see it leave; the zone, now off, hears
+    // nothing.
     spies[2]->switchOff = zone;
     world.Step(2);
     EXPECT_EQ(Count(log, "B exit Zone"), 1);
@@ -187,5 +189,6 @@ TEST(Triggers, CollidersLeavingTheWorldInCallbacksOrBetweenStepsProduceTheirExit
     std::size_t before = log.size();
     world.Step(3);
     EXPECT_EQ(log.size(), before);
-    EXPECT_EQ(Count(log, "Zone enter A") + Count(log, "A enter Zone"), 2) << "nothing more about the destroyed ball";
+    EXPECT_EQ(Count(log, "Zone enter A") + Count(log, "A enter Zone"), 2)
+        << "nothing more about the destroyed ball";
 }

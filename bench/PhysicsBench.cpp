@@ -1,0 +1,300 @@
+// One physics step of a scene shaped like a match, through the engine's physics layer and built with Bullet
+// directly, so the cost of the layer can be read off against the library's own.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Cloth.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/PhysicsScene.h"
+#include "tests/support/TestWorld.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+// A jump every 0.3 s, on the bodies in turn.
+constexpr int JUMP_EVERY = 18;
+
+Vector3 JumpImpulse(int jump) {
+    return {(jump % 2 ? 5.0f : -5.5f), 8.0f + static_cast<float>(jump % 5) * 2.0f, 0};
+}
+Vector3 JumpOffset(int jump) {
+    return {0.1f * static_cast<float>(jump % 3), 0.05f * static_cast<float>(jump % 4), 0};
+}
+
+std::vector<Rigidbody*> SceneBodies(const TestMatchScene& scene) {
+    std::vector<Rigidbody*> bodies = scene.player.bodies;
+    bodies.insert(bodies.end(), scene.ai.bodies.begin(), scene.ai.bodies.end());
+    bodies.insert(bodies.end(), scene.balls.begin(), scene.balls.end());
+    return bodies;
+}
+
+void BM_MatchScenePhysicsStep(benchmark::State& state) {
+    TestWorld world(5);
+    Physics::SetGravity({0, -9.8f, 0});
+    TestMatchScene scene = BuildTestMatchScene();
+    std::vector<Rigidbody*> bodies = SceneBodies(scene);
+    PhysicsWorld& physics = world.physics();
+    int step = 0;
+    for (auto _ : state) {
+        if (step % JUMP_EVERY == 0) {
+            int jump = step / JUMP_EVERY;
+            Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
+            body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump),
+                                     ForceMode::Impulse);
+        }
+        physics.FixedStep(STEP);
+        ++step;
+    }
+}
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+// The same scene in a Bullet world of its own: the objects are read from the layer's scene, before its first
+// step, and rebuilt with Bullet's types.
+class RawMatchScene {
+public:
+    explicit RawMatchScene(const TestMatchScene& scene)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+        world.setGravity(btVector3(0, -9.8f, 0));
+        world.getSolverInfo().m_numIterations = 20;
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+        world.setForceUpdateAllAabbs(false);
+        info.m_broadphase = &broadphase;
+        info.m_dispatcher = &dispatcher;
+        info.m_gravity = world.getGravity();
+        info.air_density = 0;
+        info.m_sparsesdf.Initialize();
+
+        for (const auto& object : engine::World::Get().objects()) {
+            if (!object->alive()) {
+                continue;
+            }
+            for (Collider* collider : object->GetComponents<Collider>()) {
+                if (!collider->attachedRigidbody()) {
+                    AddStatic(*collider);
+                }
+            }
+        }
+        for (const TestRagdoll* ragdoll : {&scene.player, &scene.ai}) {
+            std::size_t first = bodies.size();
+            for (Rigidbody* body : ragdoll->bodies) {
+                AddBody(*body, RAGDOLL_GROUP);
+            }
+            for (CharacterJoint* joint : ragdoll->joints) {
+                AddJoint(*joint, *ragdoll, first);
+            }
+        }
+        for (Rigidbody* ball : scene.balls) {
+            AddBody(*ball, btBroadphaseProxy::DefaultFilter);
+        }
+        AddNet(*scene.net);
+    }
+
+    ~RawMatchScene() {
+        for (auto& c : constraints) {
+            world.removeConstraint(c.get());
+        }
+        for (auto& b : bodies) {
+            world.removeRigidBody(b.get());
+        }
+        for (auto& o : statics) {
+            world.removeCollisionObject(o.get());
+        }
+        world.removeSoftBody(net.get());
+    }
+
+    void Step(int step) {
+        if (step % JUMP_EVERY == 0) {
+            int jump = step / JUMP_EVERY;
+            btRigidBody& body = *bodies[static_cast<std::size_t>(jump) % bodies.size()];
+            body.applyImpulse(ToBt(JumpImpulse(jump)), ToBt(JumpOffset(jump)));
+            body.activate(true);
+        }
+        world.stepSimulation(STEP, 2, STEP / 2);
+        // What a game on Bullet alone would read back: the overlaps of its trigger boxes.
+        int overlaps = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            if (!manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse()) {
+                overlaps += manifold->getNumContacts() > 0;
+            }
+        }
+        benchmark::DoNotOptimize(overlaps);
+    }
+
+private:
+    static constexpr int RAGDOLL_GROUP = 0x40;
+    static constexpr int NET_GROUP = 0x80;
+
+    static std::unique_ptr<btCollisionShape> Shape(const Collider& collider) {
+        Vector3 s = collider.transform()->lossyScale();
+        if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+            return std::make_unique<btBoxShape>(ToBt(Vector3::Scale(box->size(), s) * 0.5f));
+        }
+        if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+            return std::make_unique<btSphereShape>(sphere->radius());
+        }
+        auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        float cylinder = std::max(capsule.height() - 2 * capsule.radius(), 0.0f);
+        return std::make_unique<btCapsuleShape>(capsule.radius(), cylinder);
+    }
+
+    static btTransform Pose(const Collider& collider) {
+        const Transform& t = *collider.transform();
+        return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(collider.center())));
+    }
+
+    void AddStatic(const Collider& collider) {
+        shapes.push_back(Shape(collider));
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shapes.back().get());
+        object->setWorldTransform(Pose(collider));
+        if (collider.isTrigger()) {
+            object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+            object->forceActivationState(DISABLE_DEACTIVATION);
+            world.addCollisionObject(object.get(), btBroadphaseProxy::SensorTrigger,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        } else {
+            object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+        statics.push_back(std::move(object));
+    }
+
+    void AddBody(const Rigidbody& body, int group) {
+        const Collider& collider = *body.gameObject()->GetComponent<Collider>();
+        shapes.push_back(Shape(collider));
+        btVector3 inertia;
+        shapes.back()->calculateLocalInertia(body.mass(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo construction(body.mass(), nullptr, shapes.back().get(),
+                                                              inertia);
+        construction.m_startWorldTransform = Pose(collider);
+        auto rigid = std::make_unique<btRigidBody>(construction);
+        rigid->setDamping(0.0f, 0.0488f);
+        rigid->setSleepingThresholds(0.08f, 0.1f);
+        world.addRigidBody(rigid.get(), group | btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter);
+        bodies.push_back(std::move(rigid));
+    }
+
+    void AddJoint(const CharacterJoint& joint, const TestRagdoll& ragdoll, std::size_t first) {
+        auto index = [&](const Rigidbody* body) {
+            return first +
+                   static_cast<std::size_t>(std::find(ragdoll.bodies.begin(), ragdoll.bodies.end(), body) -
+                                            ragdoll.bodies.begin());
+        };
+        std::size_t own = index(joint.GetComponent<Rigidbody>());
+        std::size_t connected = index(joint.connectedBody.get());
+        const Transform& t = *joint.transform();
+        Vector3 x = (t.rotation() * joint.axis).normalized();
+        Vector3 swing = t.rotation() * joint.swingAxis;
+        Vector3 y = (swing - x * Vector3::Dot(swing, x)).normalized();
+        Vector3 z = Vector3::Cross(x, y);
+        btTransform frame(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z),
+                          ToBt(t.TransformPoint(joint.anchor)));
+        btRigidBody& a = *bodies[own];
+        btRigidBody& b = *bodies[connected];
+        bool swing1Larger = joint.swing1Limit > joint.swing2Limit;
+        auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+            a, b, a.getWorldTransform().inverse() * frame, b.getWorldTransform().inverse() * frame,
+            swing1Larger ? RO_XZY : RO_XYZ);
+        const float deg = 3.14159265f / 180.0f;
+        constraint->setLinearLowerLimit(btVector3(0, 0, 0));
+        constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+        constraint->setAngularLowerLimit(
+            btVector3(joint.lowTwistLimit, -joint.swing1Limit, -joint.swing2Limit) * deg);
+        constraint->setAngularUpperLimit(
+            btVector3(joint.highTwistLimit, joint.swing1Limit, joint.swing2Limit) * deg);
+        for (int axis = 0; axis < 6; ++axis) {
+            constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.9f, axis);
+        }
+        world.addConstraint(constraint.get(), true);
+        constraints.push_back(std::move(constraint));
+    }
+
+    void AddNet(const Cloth& cloth) {
+        const ClothMesh& mesh = cloth.mesh();
+        std::vector<btVector3> positions;
+        for (const Vector3& v : mesh.vertices) {
+            positions.push_back(ToBt(cloth.transform()->TransformPoint(v)));
+        }
+        std::vector<btScalar> masses(positions.size(), 1.0f);
+        net = std::make_unique<btSoftBody>(&info, static_cast<int>(positions.size()), positions.data(),
+                                           masses.data());
+        for (std::size_t i = 0; i + 1 < mesh.threads.size(); i += 2) {
+            net->appendLink(mesh.threads[i], mesh.threads[i + 1]);
+        }
+        net->randomizeConstraints();
+        net->m_materials[0]->m_kLST = cloth.stretchingStiffness;
+        net->m_cfg.kDP = cloth.damping;
+        net->m_cfg.piterations = 4;
+        net->setTotalMass(cloth.mass, false);
+        net->updateConstants();
+        for (int pin : mesh.pinnedVertices) {
+            net->setMass(pin, 0.0f);
+        }
+        // The net meets the ragdolls, as the layer's net meets their capsules, through Bullet's own test.
+        net->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+        world.addSoftBody(net.get(), NET_GROUP, RAGDOLL_GROUP);
+    }
+
+    btSoftBodyRigidBodyCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btSoftRigidDynamicsWorld world;
+    btSoftBodyWorldInfo info;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+    std::unique_ptr<btSoftBody> net;
+};
+
+void BM_RawBulletMatchScene(benchmark::State& state) {
+    TestWorld world(5);
+    TestMatchScene scene = BuildTestMatchScene();
+    RawMatchScene raw(scene);
+    // The layer's own objects never step here; the raw world is all that runs.
+    int step = 0;
+    for (auto _ : state) {
+        raw.Step(step);
+        ++step;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_MatchScenePhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletMatchScene)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
