@@ -138,10 +138,10 @@ void AddCourt() {
     GameObject* boards = Make("Boards", env);
     GameObject* leftBoards = Make("LeftBoards", boards->transform());
     GameObject* rightBoards = Make("RightBoards", boards->transform());
-    GameObject* leftBoard = Make("LeftBoard", leftBoards->transform(), {-4.3f, 0.45f, 3.3f});
-    GameObject* rightBoard = Make("RightBoard", rightBoards->transform(), {4.3f, 0.45f, 3.3f});
+    GameObject* leftBoard = Make("LeftBoard", leftBoards->transform(), {-4.0f, 0.45f, 3.3f});
+    GameObject* rightBoard = Make("RightBoard", rightBoards->transform(), {4.0f, 0.45f, 3.3f});
     for (GameObject* board : {leftBoard, rightBoard}) {
-        Draw(board, Mesh::RoundedBox({7.4f, 0.9f, 0.25f}, 0.08f, 2), nullptr);
+        Draw(board, Mesh::RoundedBox({7.9f, 0.9f, 0.25f}, 0.08f, 2), nullptr);
     }
 
     GameObject* backdrop = Make("Backdrop", env, {0.0f, 12.0f, 14.0f});
@@ -333,7 +333,7 @@ engine::TextMesh* AddText(const char* name, Transform* parent, const Vector3& po
 }
 
 void AddOverlay() {
-    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 11.4f, -4.0f});
+    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 10.9f, -4.0f});
     MeshParts bar;
     bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(0xF0544F));
     bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(0x3BCEAC));

@@ -169,15 +169,17 @@ inline constexpr int NET_SEGMENTS = 16;
 /// Soft and light so the bodies push it about, stiff enough lengthwise not to sag to the floor.
 inline constexpr float NET_MASS = 0.15f;
 inline constexpr float NET_STRETCH = 0.85f;
-inline constexpr float NET_BENDING = 0.1f;
+/// None: a net folds at every knot. With any stiffness the hoop's fast slide-in can flip the net inside
+/// out, and a stiff net stays that way, standing up from the ring like an umbrella in the wind.
+inline constexpr float NET_BENDING = 0.0f;
 inline constexpr float NET_DAMPING = 0.05f;
 
 // --- The view ------------------------------------------------------------------------------------------------
 
 /// The camera: in front of the court and a little above the hoop, looking slightly down so the floor shows
 /// and the ring reads as an ellipse. It frames the court's width in the portrait screen.
-inline const Vector3 CAMERA_POSITION{0.0f, 7.8f, -17.5f};
-inline const Vector3 CAMERA_TARGET{0.0f, 5.6f, 0.0f};
+inline const Vector3 CAMERA_POSITION{0.0f, 8.1f, -16.0f};
+inline const Vector3 CAMERA_TARGET{0.0f, 6.0f, 0.0f};
 inline constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
 
 } // namespace SceneValues

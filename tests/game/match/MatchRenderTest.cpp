@@ -1,0 +1,164 @@
+#include "game/match/AIController.h"
+#include "game/match/AutoplayController.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/HoopController.h"
+#include "game/match/Player.h"
+#include "tests/support/MatchTesting.h"
+#include "tests/support/TestWorld.h"
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using engine::Vector3;
+using namespace MatchTesting;
+
+namespace {
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+Rgb Split(std::uint32_t pixel) {
+    return {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF)};
+}
+
+constexpr std::uint64_t SEED = 4;
+
+// The game scene drawn into a hidden window at chosen frames of a seeded, unattended match. Between the
+// shots nothing is drawn, so the match runs at the speed of the headless game, and drawing changes
+// nothing of the match: the frames are those of a run that draws nothing.
+class MatchShots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::WindowSettings settings;
+        settings.hidden = true;
+        settings.vsync = false;
+        settings.samples = 0;
+        std::string why;
+        window = engine::Window::Create(settings, why);
+        ASSERT_TRUE(window) << why;
+        renderer = engine::GlRenderer::Create(*window);
+        ASSERT_TRUE(renderer);
+        renderer->SetPresents(false);
+        folder = std::string(FLOPPY_BINARY_DIR) + "/Testing";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        world.reset();
+        renderer.reset();
+        window.reset();
+    }
+
+    // A fresh seeded world with the match started; frames are counted from the start.
+    GameplayManager& StartUnattended() {
+        world = std::make_unique<TestWorld>(SEED);
+        GameplayManager& match = *LoadMain(*world);
+        engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+        match.StartGameplay();
+        frames = 0;
+        return match;
+    }
+
+    void StepTo(int frame) {
+        while (frames < frame) {
+            world->Step();
+            ++frames;
+        }
+    }
+
+    // Draws the next frame and keeps it as a picture.
+    const engine::FrameImage& Shoot(const std::string& name) {
+        engine::App::AddSubsystem(window.get());
+        engine::App::AddSubsystem(renderer.get());
+        renderer->CaptureNextFrame();
+        world->Step();
+        ++frames;
+        engine::App::RemoveSubsystem(renderer.get());
+        engine::App::RemoveSubsystem(window.get());
+        const engine::FrameImage* frame = renderer->capturedFrame();
+        EXPECT_NE(frame, nullptr);
+        static engine::FrameImage none;
+        if (!frame) {
+            return none;
+        }
+        EXPECT_TRUE(frame->WritePng(folder + "/" + name + ".png"));
+        return *frame;
+    }
+
+    // The colour drawn where a world point lands.
+    static Rgb At(const engine::FrameImage& frame, const Vector3& world) {
+        Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+        return Split(frame.At(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+    }
+
+    std::unique_ptr<TestWorld> world;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::string folder;
+    int frames = 0;
+};
+
+bool SameColour(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+} // namespace
+
+TEST_F(MatchShots, TheCourtBeforeTheFirstJumpShowsBothCharactersAndTheHoop) {
+    GameplayManager& match = StartUnattended();
+    world->StepUntil([&] { return match.GetGameplayStarted(); }, 400);
+    const engine::FrameImage& frame = Shoot("match-before-first-jump");
+    ASSERT_GT(frame.width, 0);
+    ASSERT_FALSE(match.mainPlayer->IsRagdollOn());
+    // The standing characters are drawn over the court: their jerseys differ from what is beside them.
+    for (Player* character : {match.mainPlayer.get(), match.aiPlayer.get()}) {
+        Vector3 chest = character->GetFbxRoot()->Find("Chest")->position();
+        EXPECT_FALSE(SameColour(At(frame, chest + Vector3(0.18f, -0.2f, -0.3f)), At(frame, chest + Vector3(1.6f, -0.2f, 0.0f))));
+    }
+    // The first hoop's ring is a strong orange at its front.
+    Rgb ring = At(frame, match.hoopFinalPosition + Vector3(0.0f, -0.28f, -0.98f));
+    EXPECT_GT(ring.r, 150);
+    EXPECT_LT(ring.b, 90);
+}
+
+TEST_F(MatchShots, MidFlopAndAtABasket) {
+    int basket = -1;
+    {
+        GameplayManager& match = StartUnattended();
+        match.ScoreAdded.Subscribe([&](bool) {
+            if (basket < 0) {
+                basket = frames + 1;
+            }
+        });
+        while (basket < 0 && frames < 70 * 60) {
+            world->Step();
+            ++frames;
+        }
+    }
+    ASSERT_GT(basket, 0) << "the seeded match scored no basket";
+
+    StartUnattended();
+    // The countdown ends three seconds in; a second and a half of jumping later both flop about.
+    StepTo(3 * 60 + 90);
+    Shoot("match-mid-flop");
+    EXPECT_TRUE(GameplayManager::instance->mainPlayer->IsRagdollOn());
+    EXPECT_TRUE(GameplayManager::instance->aiPlayer->IsRagdollOn());
+
+    // A few frames before the basket counts, the scorer's body is dropping through the ring.
+    StepTo(basket - 8);
+    Shoot("match-at-a-basket");
+    HoopController& hoop = *HoopController::instance;
+    EXPECT_TRUE(hoop.playerCurrentIndex >= 2 || hoop.aiCurrentIndex >= 2);
+    StepTo(basket + 1);
+    EXPECT_EQ(GameplayManager::instance->GetPlayerScore() + GameplayManager::instance->GetAIScore(), 1);
+}
