@@ -143,8 +143,8 @@ std::shared_ptr<engine::Texture> Planks(Color light, Color seam) {
 
 std::shared_ptr<engine::Texture> Backdrop(int envType) {
     const BackdropLook& look = BACKDROPS[std::clamp(envType, 1, 5) - 1];
-    const int w = 128;
-    const int h = 256;
+    const int w = 256;
+    const int h = 512;
     Pixels p(w * h * 4);
     Color top = Color::Hex(look.skyTop);
     Color bottom = Color::Hex(look.skyBottom);
@@ -160,7 +160,7 @@ std::shared_ptr<engine::Texture> Backdrop(int envType) {
             switch (look.kind) {
             case 0:
             case 3: {
-                if (look.kind == 3 && t < 0.55f && Hash(x, y) > 0.994f) {
+                if (look.kind == 3 && t < 0.55f && Hash(x / 2, y / 2) > 0.994f) {
                     c = Color(1.0f, 1.0f, 0.9f);
                 }
                 if (t > 0.62f) {
@@ -190,7 +190,8 @@ std::shared_ptr<engine::Texture> Backdrop(int envType) {
                 float height = 0.35f + 0.3f * Hash(block, 7);
                 if (t > 1.0f - height) {
                     c = Color::Lerp(standA, standB, Hash(block, 3) * 0.6f);
-                    bool window = (x % 5 == 2) && (y % 7 == 3) && Hash(x, y) > 0.35f;
+                    bool window = (x % 10 >= 4 && x % 10 <= 5) && (y % 14 >= 6 && y % 14 <= 7) &&
+                                  Hash(x / 10, y / 14) > 0.35f;
                     if (window) {
                         c = Color::Hex(0xFFF1B5);
                     }

@@ -25,9 +25,9 @@ inline constexpr float SIDEWARD_FORCE = 60.0f;
 
 /// Shares of the total mass. A light head and arms and a heavy trunk make the body swing from its hips
 /// and the head whip round when it takes a right jump.
-inline constexpr float PELVIS_SHARE = 0.17f;
-inline constexpr float CHEST_SHARE = 0.25f;
-inline constexpr float HEAD_SHARE = 0.11f;
+inline constexpr float PELVIS_SHARE = 0.15f;
+inline constexpr float CHEST_SHARE = 0.23f;
+inline constexpr float HEAD_SHARE = 0.15f;
 inline constexpr float UPPER_ARM_SHARE = 0.04f;
 inline constexpr float LOWER_ARM_SHARE = 0.03f;
 inline constexpr float UPPER_LEG_SHARE = 0.09f;

@@ -3,6 +3,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/match/HoopController.h"
 #include "game/match/Player.h"
+#include "game/screens/SetEnvironment.h"
 #include "tests/support/MatchTesting.h"
 #include "tests/support/TestWorld.h"
 
@@ -161,4 +162,32 @@ TEST_F(MatchShots, MidFlopAndAtABasket) {
     EXPECT_TRUE(hoop.playerCurrentIndex >= 2 || hoop.aiCurrentIndex >= 2);
     StepTo(basket + 1);
     EXPECT_EQ(GameplayManager::instance->GetPlayerScore() + GameplayManager::instance->GetAIScore(), 1);
+}
+
+TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
+    world = std::make_unique<TestWorld>(SEED);
+    LoadMain(*world);
+    auto* look = engine::GameObject::Find("Enviornment")->GetComponent<SetEnvironment>();
+    ASSERT_NE(look, nullptr);
+    struct Sample {
+        Rgb floor;
+        Rgb wall;
+        Rgb backdrop;
+    };
+    std::vector<Sample> samples;
+    for (int envType = 1; envType <= 5; ++envType) {
+        SCOPED_TRACE("look " + std::to_string(envType));
+        look->SetEnvType(envType);
+        const engine::FrameImage& frame = Shoot("arena-look-" + std::to_string(envType));
+        ASSERT_GT(frame.width, 0);
+        samples.push_back({At(frame, {-2.5f, 0.0f, -2.0f}), At(frame, {-3.2f, 3.0f, 3.8f}), At(frame, {3.8f, 8.8f, 13.8f})});
+    }
+    for (std::size_t a = 0; a < samples.size(); ++a) {
+        for (std::size_t b = a + 1; b < samples.size(); ++b) {
+            SCOPED_TRACE("looks " + std::to_string(a + 1) + " and " + std::to_string(b + 1));
+            EXPECT_FALSE(SameColour(samples[a].floor, samples[b].floor) && SameColour(samples[a].wall, samples[b].wall) &&
+                         SameColour(samples[a].backdrop, samples[b].backdrop));
+            EXPECT_FALSE(SameColour(samples[a].wall, samples[b].wall));
+        }
+    }
 }
