@@ -25,8 +25,8 @@ void Put(Pixels& p, int width, int x, int y, const Color& c) {
     texel[3] = static_cast<std::uint8_t>(Clamp01(c.a) * 255.0f + 0.5f);
 }
 
-std::shared_ptr<engine::Texture> Make(int width, int height, Pixels pixels, const std::string& name, bool repeat,
-                                      bool mipmaps = false) {
+std::shared_ptr<engine::Texture> Make(int width, int height, Pixels pixels, const std::string& name,
+                                      bool repeat, bool mipmaps = false) {
     engine::TextureSettings settings;
     settings.wrap = repeat ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp;
     settings.mipmaps = mipmaps;
@@ -54,10 +54,8 @@ struct BackdropLook {
 };
 
 const BackdropLook BACKDROPS[5] = {
-    {0x6EC6F5, 0xFFE8C2, 0x7E6BC4, 0xA99BE0, 0},
-    {0x5AB1EB, 0xD7F0FF, 0x3D5A80, 0x98C1D9, 1},
-    {0x44C5E8, 0xFFF3B0, 0x2A9D8F, 0x8AD8C3, 2},
-    {0x1B1F4B, 0x5B3C88, 0x2E2A5A, 0x4E4788, 3},
+    {0x6EC6F5, 0xFFE8C2, 0x7E6BC4, 0xA99BE0, 0}, {0x5AB1EB, 0xD7F0FF, 0x3D5A80, 0x98C1D9, 1},
+    {0x44C5E8, 0xFFF3B0, 0x2A9D8F, 0x8AD8C3, 2}, {0x1B1F4B, 0x5B3C88, 0x2E2A5A, 0x4E4788, 3},
     {0x9AD0F5, 0xF2F7FF, 0x6C8EBF, 0xB8CDE8, 4},
 };
 
@@ -180,7 +178,8 @@ std::shared_ptr<engine::Texture> Backdrop(int envType) {
                     c = stand;
                 }
                 if (look.kind == 3 && t > 0.55f && t < 0.62f) {
-                    c = Color::Lerp(Color::Hex(0x5B3C88), Color::Hex(0xFFD166), 0.3f + 0.7f * (t - 0.55f) / 0.07f);
+                    c = Color::Lerp(Color::Hex(0x5B3C88), Color::Hex(0xFFD166),
+                                    0.3f + 0.7f * (t - 0.55f) / 0.07f);
                 }
                 break;
             }

@@ -86,7 +86,9 @@ const Shapes& TheShapes() {
     return shapes;
 }
 
-std::shared_ptr<Mesh> Capsule(float radius, float length) { return Mesh::Capsule(radius, length, 16, 4); }
+std::shared_ptr<Mesh> Capsule(float radius, float length) {
+    return Mesh::Capsule(radius, length, 16, 4);
+}
 
 Color Darker(unsigned rgb, float amount) {
     Color c = Rgb(rgb) * (1.0f - amount);
@@ -107,7 +109,8 @@ struct CharacterMeshes {
 
 // A cap of hair: a sphere set up and back from the head's centre, so it covers the crown and the back of
 // the head and leaves the face clear.
-void AddHairCap(MeshParts& head, const Color& hair, float r, float up = 0.25f, float back = 0.2f, float size = 0.95f) {
+void AddHairCap(MeshParts& head, const Color& hair, float r, float up = 0.25f, float back = 0.2f,
+                float size = 0.95f) {
     head.Add(TheShapes().sphere, {0.0f, up * r, back * r}, hair, {}, Vector3(size, size * 0.95f, size) * r);
 }
 
@@ -132,15 +135,16 @@ void AddHair(MeshParts& head, const CharacterStyle& style, float r) {
     case HairStyle::Ponytail:
         AddHairCap(head, hair, r);
         head.Add(s.sphere, {0.0f, 0.3f * r, 1.08f * r}, hair, {}, Vector3(0.3f, 0.3f, 0.3f) * r);
-        head.Add(s.sphere, {0.0f, -0.2f * r, 1.28f * r}, hair, {25.0f, 0.0f, 0.0f}, Vector3(0.24f, 0.55f, 0.24f) * r);
+        head.Add(s.sphere, {0.0f, -0.2f * r, 1.28f * r}, hair, {25.0f, 0.0f, 0.0f},
+                 Vector3(0.24f, 0.55f, 0.24f) * r);
         break;
     case HairStyle::Bald:
         break;
     case HairStyle::Mohawk:
         for (int i = 0; i < 5; ++i) {
             float a = -0.7f + 0.35f * i;
-            head.Add(s.cube, {0.0f, std::cos(a) * 1.0f * r, std::sin(a) * 1.0f * r}, hair, {a * 57.3f, 0.0f, 0.0f},
-                     Vector3(0.18f, 0.5f, 0.3f) * r);
+            head.Add(s.cube, {0.0f, std::cos(a) * 1.0f * r, std::sin(a) * 1.0f * r}, hair,
+                     {a * 57.3f, 0.0f, 0.0f}, Vector3(0.18f, 0.5f, 0.3f) * r);
         }
         break;
     case HairStyle::Buns:
@@ -150,15 +154,17 @@ void AddHair(MeshParts& head, const CharacterStyle& style, float r) {
         break;
     case HairStyle::Cap:
         head.Add(s.sphere, {0.0f, 0.45f * r, 0.05f * r}, hair, {}, Vector3(1.03f, 0.7f, 1.03f) * r);
-        head.Add(s.cylinder, {0.0f, 0.48f * r, -0.92f * r}, hair, {8.0f, 0.0f, 0.0f}, Vector3(0.72f, 0.06f, 0.5f) * r);
-        head.Add(s.smallSphere, {0.0f, 1.16f * r, 0.05f * r}, Rgb(style.trim), {}, Vector3(0.13f, 0.13f, 0.13f) * r);
+        head.Add(s.cylinder, {0.0f, 0.48f * r, -0.92f * r}, hair, {8.0f, 0.0f, 0.0f},
+                 Vector3(0.72f, 0.06f, 0.5f) * r);
+        head.Add(s.smallSphere, {0.0f, 1.16f * r, 0.05f * r}, Rgb(style.trim), {},
+                 Vector3(0.13f, 0.13f, 0.13f) * r);
         break;
     case HairStyle::Curly:
         AddHairCap(head, hair, r, 0.3f, 0.22f, 0.93f);
         for (int i = 0; i < 9; ++i) {
             float a = -1.6f + 0.4f * i;
-            head.Add(s.sphere, {std::sin(a) * 0.82f * r, 0.3f * r + std::cos(a) * 0.72f * r, 0.2f * r}, hair, {},
-                     Vector3(0.3f, 0.3f, 0.3f) * r);
+            head.Add(s.sphere, {std::sin(a) * 0.82f * r, 0.3f * r + std::cos(a) * 0.72f * r, 0.2f * r}, hair,
+                     {}, Vector3(0.3f, 0.3f, 0.3f) * r);
         }
         break;
     case HairStyle::Long:
@@ -203,18 +209,24 @@ CharacterMeshes MakeMeshes(const CharacterStyle& style) {
     head.Add(s.smallSphere, {0.97f * r, -0.02f * r, 0.05f * r}, Darker(style.skin, 0.06f), {},
              Vector3(0.18f, 0.26f, 0.15f) * r);
     for (float side : {-1.0f, 1.0f}) {
-        head.Add(s.sphere, {side * 0.33f * r, 0.1f * r, -0.86f * r}, white, {}, Vector3(0.21f, 0.25f, 0.14f) * r);
-        head.Add(s.smallSphere, {side * 0.31f * r, 0.08f * r, -0.98f * r}, ink, {}, Vector3(0.11f, 0.13f, 0.06f) * r);
-        head.Add(s.smallSphere, {side * 0.28f * r, 0.13f * r, -1.03f * r}, white, {}, Vector3(0.035f, 0.035f, 0.02f) * r);
+        head.Add(s.sphere, {side * 0.33f * r, 0.1f * r, -0.86f * r}, white, {},
+                 Vector3(0.21f, 0.25f, 0.14f) * r);
+        head.Add(s.smallSphere, {side * 0.31f * r, 0.08f * r, -0.98f * r}, ink, {},
+                 Vector3(0.11f, 0.13f, 0.06f) * r);
+        head.Add(s.smallSphere, {side * 0.28f * r, 0.13f * r, -1.03f * r}, white, {},
+                 Vector3(0.035f, 0.035f, 0.02f) * r);
         head.Add(s.cube, {side * 0.33f * r, 0.42f * r, -0.86f * r}, Darker(style.hair, 0.1f),
                  {0.0f, 0.0f, side * -8.0f}, Vector3(0.26f, 0.06f, 0.06f) * r);
         head.Add(s.smallSphere, {side * 0.58f * r, -0.25f * r, -0.74f * r}, Rgb(0xF49A9A), {},
                  Vector3(0.14f, 0.09f, 0.06f) * r);
     }
-    head.Add(s.smallSphere, {0.0f, -0.08f * r, -1.0f * r}, Darker(style.skin, 0.12f), {}, Vector3(0.12f, 0.11f, 0.1f) * r);
+    head.Add(s.smallSphere, {0.0f, -0.08f * r, -1.0f * r}, Darker(style.skin, 0.12f), {},
+             Vector3(0.12f, 0.11f, 0.1f) * r);
     // An open, startled mouth: a floppy player is always a little surprised.
-    head.Add(s.smallSphere, {0.0f, -0.33f * r, -0.9f * r}, Rgb(0x7A2331), {}, Vector3(0.2f, 0.13f, 0.08f) * r);
-    head.Add(s.smallSphere, {0.0f, -0.37f * r, -0.93f * r}, Rgb(0xE8707A), {}, Vector3(0.11f, 0.05f, 0.06f) * r);
+    head.Add(s.smallSphere, {0.0f, -0.33f * r, -0.9f * r}, Rgb(0x7A2331), {},
+             Vector3(0.2f, 0.13f, 0.08f) * r);
+    head.Add(s.smallSphere, {0.0f, -0.37f * r, -0.93f * r}, Rgb(0xE8707A), {},
+             Vector3(0.11f, 0.05f, 0.06f) * r);
     AddHair(head, style, r);
     meshes.head = head.Build();
 
@@ -269,8 +281,7 @@ engine::Rigidbody* AddBody(GameObject* object, float massShare, float angularDra
     return body;
 }
 
-template <class C>
-C* AddCollider(GameObject* object) {
+template <class C> C* AddCollider(GameObject* object) {
     auto* collider = object->AddComponent<C>();
     collider->SetIsTrigger(true);
     return collider;
@@ -300,8 +311,8 @@ void AddJoint(GameObject* object, engine::Rigidbody* parent, const Vector3& anch
     joint->highTwistLimit = twist;
 }
 
-GameObject* Part(const char* name, Transform* parent, const Vector3& skinPosition, const Vector3& parentSkinPosition,
-                 const Quaternion& turn = Quaternion::identity()) {
+GameObject* Part(const char* name, Transform* parent, const Vector3& skinPosition,
+                 const Vector3& parentSkinPosition, const Quaternion& turn = Quaternion::identity()) {
     GameObject* object = GameObject::Create(name, parent);
     object->transform()->SetLocalPosition(skinPosition - parentSkinPosition);
     object->transform()->SetLocalRotation(turn);
@@ -323,8 +334,8 @@ GameObject* BuildCharacter(Transform* parent, const std::string& name, const Cha
     engine::Rigidbody* chestBody =
         AddBody(chest, sv::CHEST_SHARE, sv::TRUNK_ANGULAR_DRAG, sv::BASKET_BODY_LAYER, meshes.chest);
     AddCapsule(chest, sv::CHEST_RADIUS, sv::CHEST_LENGTH);
-    AddJoint(chest, pelvisBody, {0.0f, -sv::CHEST_LENGTH / 2.0f + 0.02f, 0.0f}, Vector3::up(), sv::SPINE_SWING,
-             sv::SPINE_TILT, sv::SPINE_TWIST);
+    AddJoint(chest, pelvisBody, {0.0f, -sv::CHEST_LENGTH / 2.0f + 0.02f, 0.0f}, Vector3::up(),
+             sv::SPINE_SWING, sv::SPINE_TILT, sv::SPINE_TWIST);
 
     GameObject* number = GameObject::Create("Number", chest->transform());
     number->transform()->SetLocalPosition({0.0f, 0.02f, -0.265f});
@@ -341,54 +352,59 @@ GameObject* BuildCharacter(Transform* parent, const std::string& name, const Cha
     engine::Rigidbody* headBody =
         AddBody(head, sv::HEAD_SHARE, sv::TRUNK_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER, meshes.head);
     AddCollider<engine::SphereCollider>(head)->SetRadius(sv::HEAD_RADIUS * style.headScale);
-    AddJoint(head, chestBody, {0.0f, -sv::HEAD_RISE / 2.0f, 0.0f}, Vector3::up(), sv::NECK_SWING, sv::NECK_TILT,
-             sv::NECK_TWIST);
+    AddJoint(head, chestBody, {0.0f, -sv::HEAD_RISE / 2.0f, 0.0f}, Vector3::up(), sv::NECK_SWING,
+             sv::NECK_TILT, sv::NECK_TWIST);
 
     auto* animator = root->AddComponent<CharacterAnimator>();
     animator->cyclesPerSecond = sv::IDLE_CYCLES_PER_SECOND;
     // Every bone is held, the still ones too: nothing moves a kinematic bone but the pose while idle.
     animator->AddBone(pelvis->transform(), {});
     animator->AddBone(chest->transform(), {0.0f, 0.0f, sv::IDLE_SWAY_DEGREES}, sv::IDLE_BREATH_LIFT, 0.0f);
-    animator->AddBone(head->transform(), {sv::IDLE_HEAD_NOD_DEGREES, 0.0f, -sv::IDLE_SWAY_DEGREES}, 0.0f, 0.9f);
+    animator->AddBone(head->transform(), {sv::IDLE_HEAD_NOD_DEGREES, 0.0f, -sv::IDLE_SWAY_DEGREES}, 0.0f,
+                      0.9f);
 
     static const char* ARM_NAMES[2][2] = {{"UpperArmL", "LowerArmL"}, {"UpperArmR", "LowerArmR"}};
     static const char* LEG_NAMES[2][2] = {{"UpperLegL", "LowerLegL"}, {"UpperLegR", "LowerLegR"}};
     for (int i = 0; i < 2; ++i) {
         float side = i == 0 ? -1.0f : 1.0f;
-        GameObject* upperArm = Part(ARM_NAMES[i][0], chest->transform(), k.upperArm[i], k.chest, k.armTurn[i]);
-        engine::Rigidbody* upperArmBody =
-            AddBody(upperArm, sv::UPPER_ARM_SHARE, sv::LIMB_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER, meshes.upperArm);
+        GameObject* upperArm =
+            Part(ARM_NAMES[i][0], chest->transform(), k.upperArm[i], k.chest, k.armTurn[i]);
+        engine::Rigidbody* upperArmBody = AddBody(upperArm, sv::UPPER_ARM_SHARE, sv::LIMB_ANGULAR_DRAG,
+                                                  sv::CHARACTER_PART_LAYER, meshes.upperArm);
         AddCapsule(upperArm, sv::ARM_RADIUS, sv::UPPER_ARM_LENGTH);
-        AddJoint(upperArm, chestBody, {0.0f, sv::UPPER_ARM_LENGTH / 2.0f, 0.0f}, Vector3::down(), sv::SHOULDER_SWING,
-                 sv::SHOULDER_TILT, sv::SHOULDER_TWIST);
+        AddJoint(upperArm, chestBody, {0.0f, sv::UPPER_ARM_LENGTH / 2.0f, 0.0f}, Vector3::down(),
+                 sv::SHOULDER_SWING, sv::SHOULDER_TILT, sv::SHOULDER_TWIST);
 
         GameObject* lowerArm = Part(ARM_NAMES[i][1], upperArm->transform(), k.lowerArm[i], k.upperArm[i]);
         lowerArm->transform()->SetLocalPosition(k.armTurn[i].Inverse() * (k.lowerArm[i] - k.upperArm[i]));
-        AddBody(lowerArm, sv::LOWER_ARM_SHARE, sv::LIMB_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER, meshes.lowerArm);
+        AddBody(lowerArm, sv::LOWER_ARM_SHARE, sv::LIMB_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER,
+                meshes.lowerArm);
         AddCapsule(lowerArm, sv::ARM_RADIUS * 0.92f, sv::LOWER_ARM_LENGTH);
         auto* hand = AddCollider<engine::SphereCollider>(lowerArm);
         hand->SetRadius(sv::HAND_RADIUS);
         hand->SetCenter({0.0f, -sv::LOWER_ARM_LENGTH / 2.0f - 0.02f, 0.0f});
-        AddJoint(lowerArm, upperArmBody, {0.0f, sv::LOWER_ARM_LENGTH / 2.0f, 0.0f}, Vector3::down(), sv::ELBOW_SWING,
-                 sv::ELBOW_TILT, sv::LIMB_TWIST);
+        AddJoint(lowerArm, upperArmBody, {0.0f, sv::LOWER_ARM_LENGTH / 2.0f, 0.0f}, Vector3::down(),
+                 sv::ELBOW_SWING, sv::ELBOW_TILT, sv::LIMB_TWIST);
         animator->AddBone(upperArm->transform(), {0.0f, 0.0f, side * sv::IDLE_ARM_SWING_DEGREES}, 0.0f, 0.4f);
-        animator->AddBone(lowerArm->transform(), {0.0f, 0.0f, side * sv::IDLE_ARM_SWING_DEGREES * 0.6f}, 0.0f, 0.8f);
+        animator->AddBone(lowerArm->transform(), {0.0f, 0.0f, side * sv::IDLE_ARM_SWING_DEGREES * 0.6f}, 0.0f,
+                          0.8f);
 
         GameObject* upperLeg = Part(LEG_NAMES[i][0], pelvis->transform(), k.upperLeg[i], k.pelvis);
-        engine::Rigidbody* upperLegBody =
-            AddBody(upperLeg, sv::UPPER_LEG_SHARE, sv::LIMB_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER, meshes.upperLeg);
+        engine::Rigidbody* upperLegBody = AddBody(upperLeg, sv::UPPER_LEG_SHARE, sv::LIMB_ANGULAR_DRAG,
+                                                  sv::CHARACTER_PART_LAYER, meshes.upperLeg);
         AddCapsule(upperLeg, sv::LEG_RADIUS, sv::UPPER_LEG_LENGTH);
-        AddJoint(upperLeg, pelvisBody, {0.0f, sv::UPPER_LEG_LENGTH / 2.0f, 0.0f}, Vector3::down(), sv::HIP_SWING,
-                 sv::HIP_TILT, sv::HIP_TWIST);
+        AddJoint(upperLeg, pelvisBody, {0.0f, sv::UPPER_LEG_LENGTH / 2.0f, 0.0f}, Vector3::down(),
+                 sv::HIP_SWING, sv::HIP_TILT, sv::HIP_TWIST);
 
         animator->AddBone(upperLeg->transform(), {});
 
         GameObject* lowerLeg = Part(LEG_NAMES[i][1], upperLeg->transform(), k.lowerLeg[i], k.upperLeg[i]);
         animator->AddBone(lowerLeg->transform(), {});
-        AddBody(lowerLeg, sv::LOWER_LEG_SHARE, sv::LIMB_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER, meshes.lowerLeg);
+        AddBody(lowerLeg, sv::LOWER_LEG_SHARE, sv::LIMB_ANGULAR_DRAG, sv::CHARACTER_PART_LAYER,
+                meshes.lowerLeg);
         AddCapsule(lowerLeg, sv::LEG_RADIUS * 0.92f, sv::LOWER_LEG_LENGTH);
-        AddJoint(lowerLeg, upperLegBody, {0.0f, sv::LOWER_LEG_LENGTH / 2.0f, 0.0f}, Vector3::down(), sv::KNEE_SWING,
-                 sv::KNEE_TILT, sv::LIMB_TWIST);
+        AddJoint(lowerLeg, upperLegBody, {0.0f, sv::LOWER_LEG_LENGTH / 2.0f, 0.0f}, Vector3::down(),
+                 sv::KNEE_SWING, sv::KNEE_TILT, sv::LIMB_TWIST);
     }
 
     auto* info = root->AddComponent<PlayerInfo>();

@@ -51,12 +51,14 @@ void AddStar(MeshParts& parts, const Vector3& centre, float radius, const Color&
         float degrees = 72.0f * i;
         float a = degrees * engine::Mathf::Deg2Rad;
         Vector3 offset{-std::sin(a) * radius * 0.5f, std::cos(a) * radius * 0.5f, 0.0f};
-        parts.Add(point, centre + offset, color, {0.0f, 0.0f, degrees}, {radius * 0.32f, radius, radius * 0.14f});
+        parts.Add(point, centre + offset, color, {0.0f, 0.0f, degrees},
+                  {radius * 0.32f, radius, radius * 0.14f});
     }
     parts.Add(Mesh::Sphere(1.0f, 10, 6), centre, color, {}, {radius * 0.36f, radius * 0.36f, radius * 0.16f});
 }
 
-void AddBoardShape(MeshParts& parts, BoardShape shape, const Vector3& centre, float grow, const Color& color) {
+void AddBoardShape(MeshParts& parts, BoardShape shape, const Vector3& centre, float grow,
+                   const Color& color) {
     switch (shape) {
     case BoardShape::Rectangle:
         parts.Add(Mesh::RoundedBox({3.4f + grow, 2.3f + grow, BOARD_DEPTH}, 0.05f, 2), centre, color);
@@ -65,14 +67,14 @@ void AddBoardShape(MeshParts& parts, BoardShape shape, const Vector3& centre, fl
         parts.Add(Mesh::RoundedBox({3.3f + grow, 2.2f + grow, BOARD_DEPTH}, 0.06f + 0.5f, 4), centre, color);
         break;
     case BoardShape::Disc:
-        parts.Add(Mesh::Cylinder(1.4f + grow / 2.0f, BOARD_DEPTH, 40), centre + Vector3(0.0f, 0.1f, 0.0f), color,
-                  {90.0f, 0.0f, 0.0f});
+        parts.Add(Mesh::Cylinder(1.4f + grow / 2.0f, BOARD_DEPTH, 40), centre + Vector3(0.0f, 0.1f, 0.0f),
+                  color, {90.0f, 0.0f, 0.0f});
         break;
     case BoardShape::Arch:
         parts.Add(Mesh::RoundedBox({3.2f + grow, 1.5f + grow, BOARD_DEPTH}, 0.05f, 2),
                   centre + Vector3(0.0f, -0.35f, 0.0f), color);
-        parts.Add(Mesh::Cylinder(1.6f + grow / 2.0f, BOARD_DEPTH, 40), centre + Vector3(0.0f, 0.3f, 0.0f), color,
-                  {90.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.75f});
+        parts.Add(Mesh::Cylinder(1.6f + grow / 2.0f, BOARD_DEPTH, 40), centre + Vector3(0.0f, 0.3f, 0.0f),
+                  color, {90.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.75f});
         break;
     case BoardShape::Hexagon:
         parts.Add(Mesh::Cylinder(1.55f + grow / 2.0f, BOARD_DEPTH, 6), centre, color, {90.0f, 0.0f, 0.0f});
@@ -102,9 +104,10 @@ std::shared_ptr<Mesh> MakeBoard(const HoopStyle& style) {
     parts.Add(Mesh::RoundedBox({0.34f, 0.12f, BOARD_Z - sv::RING_RADIUS + 0.1f}, 0.04f, 2),
               {0.0f, -0.02f, (sv::RING_RADIUS + BOARD_Z) / 2.0f}, Rgb(style.ring));
     float poleBottom = BOARD_CENTRE_Y + 0.6f;
-    parts.Add(Mesh::Cylinder(0.14f, POLE_TOP - poleBottom, 16), {0.0f, (POLE_TOP + poleBottom) / 2.0f, BOARD_Z + 0.25f},
+    parts.Add(Mesh::Cylinder(0.14f, POLE_TOP - poleBottom, 16),
+              {0.0f, (POLE_TOP + poleBottom) / 2.0f, BOARD_Z + 0.25f}, pole);
+    parts.Add(Mesh::RoundedBox({0.6f, 0.5f, 0.3f}, 0.08f, 2), {0.0f, poleBottom + 0.2f, BOARD_Z + 0.16f},
               pole);
-    parts.Add(Mesh::RoundedBox({0.6f, 0.5f, 0.3f}, 0.08f, 2), {0.0f, poleBottom + 0.2f, BOARD_Z + 0.16f}, pole);
     return parts.Build();
 }
 
@@ -118,8 +121,8 @@ HoopMeshes MakeMeshes(const HoopStyle& style) {
     auto hook = Mesh::Sphere(1.0f, 6, 4);
     for (int i = 0; i < sv::NET_SEGMENTS; ++i) {
         float a = 2.0f * engine::Mathf::PI * i / sv::NET_SEGMENTS;
-        ring.Add(hook, {std::cos(a) * sv::RING_RADIUS, -0.06f, std::sin(a) * sv::RING_RADIUS}, Rgb(style.ring), {},
-                 Vector3::one() * 0.05f);
+        ring.Add(hook, {std::cos(a) * sv::RING_RADIUS, -0.06f, std::sin(a) * sv::RING_RADIUS},
+                 Rgb(style.ring), {}, Vector3::one() * 0.05f);
     }
     meshes.ring = ring.Build();
 
@@ -142,8 +145,8 @@ HoopMeshes MakeMeshes(const HoopStyle& style) {
         for (int i = 0; i < 10; ++i) {
             float degrees = 36.0f * i;
             float a = degrees * engine::Mathf::Deg2Rad;
-            decoration.Add(ray, {-std::sin(a) * 0.6f, std::cos(a) * 0.6f, 0.0f}, Rgb(0xFF9100), {0.0f, 0.0f, degrees},
-                           {0.12f, 0.32f, 0.06f});
+            decoration.Add(ray, {-std::sin(a) * 0.6f, std::cos(a) * 0.6f, 0.0f}, Rgb(0xFF9100),
+                           {0.0f, 0.0f, degrees}, {0.12f, 0.32f, 0.06f});
         }
         meshes.decorationSpins = true;
         meshes.decorationFacesCamera = true;
@@ -169,7 +172,8 @@ HoopMeshes MakeMeshes(const HoopStyle& style) {
         for (int i = 0; i < 3; ++i) {
             float degrees = 120.0f * i;
             float a = degrees * engine::Mathf::Deg2Rad;
-            decoration.Add(blade, {-std::sin(a) * 0.45f, std::cos(a) * 0.45f, 0.0f}, gold, {0.0f, 0.0f, degrees});
+            decoration.Add(blade, {-std::sin(a) * 0.45f, std::cos(a) * 0.45f, 0.0f}, gold,
+                           {0.0f, 0.0f, degrees});
         }
         decoration.Add(Mesh::Sphere(1.0f, 12, 8), {}, Rgb(style.pole), {}, Vector3::one() * 0.14f);
         meshes.decorationSpins = true;
@@ -263,8 +267,8 @@ void AddNet(Transform* visual, const HoopStyle& style) {
     drawer->segments = sv::NET_SEGMENTS;
 }
 
-GameObject* BuildHoop(Transform* parent, const std::string& name, const HoopStyle& style, const HoopMeshes& meshes,
-                      PictureRef icon, PictureRef smallIcon) {
+GameObject* BuildHoop(Transform* parent, const std::string& name, const HoopStyle& style,
+                      const HoopMeshes& meshes, PictureRef icon, PictureRef smallIcon) {
     GameObject* root = GameObject::Create(name, parent);
     GameObject* visual = GameObject::Create("Visual", root->transform());
     auto material = HoopMaterial(style.glow);
@@ -287,7 +291,8 @@ GameObject* BuildHoop(Transform* parent, const std::string& name, const HoopStyl
         }
         shape->AddComponent<engine::MeshRenderer>(meshes.decoration, material);
         if (meshes.decorationSpins) {
-            decoration->AddComponent<HoopRotater>()->rotationSpeed = meshes.decorationFacesCamera ? 90.0f : 60.0f;
+            decoration->AddComponent<HoopRotater>()->rotationSpeed =
+                meshes.decorationFacesCamera ? 90.0f : 60.0f;
         }
     }
     if (style.hasNet) {
@@ -303,7 +308,8 @@ GameObject* BuildHoop(Transform* parent, const std::string& name, const HoopStyl
 
 } // namespace
 
-engine::Prefab MakeHoopPrefab(const std::string& name, const HoopStyle& style, PictureRef icon, PictureRef smallIcon) {
+engine::Prefab MakeHoopPrefab(const std::string& name, const HoopStyle& style, PictureRef icon,
+                              PictureRef smallIcon) {
     return engine::Prefab(name, [name, style, icon, smallIcon](Transform* parent) {
         // A hoop's meshes are made when it is first hung and shared by every copy after.
         static std::map<std::string, std::shared_ptr<HoopMeshes>> made;

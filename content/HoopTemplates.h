@@ -29,4 +29,5 @@ struct HoopStyle {
 /// A hoop template: the board, its frame and target, the ring and its bracket, the pole that holds it
 /// from above, decorations that may spin, and (for most) a cloth net under "Visual/Net". The template's
 /// origin is the ring's centre; its root carries the HoopInfo.
-engine::Prefab MakeHoopPrefab(const std::string& name, const HoopStyle& style, PictureRef icon, PictureRef smallIcon);
+engine::Prefab MakeHoopPrefab(const std::string& name, const HoopStyle& style, PictureRef icon,
+                              PictureRef smallIcon);

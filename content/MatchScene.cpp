@@ -59,7 +59,8 @@ GameObject* Make(const char* name, Transform* parent = nullptr, const Vector3& p
     return object;
 }
 
-engine::MeshRenderer* Draw(GameObject* object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+engine::MeshRenderer* Draw(GameObject* object, std::shared_ptr<Mesh> mesh,
+                           std::shared_ptr<Material> material) {
     return object->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
 }
 
@@ -107,10 +108,8 @@ struct EnvironmentLook {
 };
 
 const EnvironmentLook LOOKS[5] = {
-    {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F},
-    {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166},
-    {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F},
-    {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF},
+    {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F}, {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166},
+    {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F}, {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF},
     {0xDDE7F0, 0xB4C6D8, 0x90A4AE, 0xE3F2FD, 0x1E88E5},
 };
 
@@ -156,7 +155,8 @@ void AddCourt() {
     for (int i = 0; i < 15; ++i) {
         float x = -7.0f + i;
         float sag = -0.35f * std::cos((x / 7.0f) * engine::Mathf::PI / 2.0f);
-        pennants.Add(pennant, {x, sag - 0.3f, 0.0f}, colours[i % 5], {0.0f, 0.0f, 180.0f}, {0.32f, 0.55f, 0.05f});
+        pennants.Add(pennant, {x, sag - 0.3f, 0.0f}, colours[i % 5], {0.0f, 0.0f, 180.0f},
+                     {0.32f, 0.55f, 0.05f});
     }
     pennants.Add(Mesh::Cylinder(1.0f, 1.0f, 6), {0.0f, -0.05f, 0.0f}, Rgb(0xEEEEEE), {0.0f, 0.0f, 90.0f},
                  {0.02f, 15.0f, 0.02f});
@@ -268,8 +268,10 @@ Hoop AddHoop() {
     MeshParts gloveShape;
     gloveShape.Add(Mesh::Cylinder(1.0f, 1.0f, 12), {0.0f, 0.0f, 0.0f}, Rgb(0x9E9E9E), {0.0f, 0.0f, 90.0f},
                    {0.08f, 1.2f, 0.08f});
-    gloveShape.Add(Mesh::Sphere(1.0f, 20, 14), {-0.75f, 0.0f, 0.0f}, Rgb(0xE53935), {}, {0.38f, 0.34f, 0.34f});
-    gloveShape.Add(Mesh::Sphere(1.0f, 14, 10), {-0.7f, 0.2f, -0.22f}, Rgb(0xE53935), {}, {0.16f, 0.14f, 0.14f});
+    gloveShape.Add(Mesh::Sphere(1.0f, 20, 14), {-0.75f, 0.0f, 0.0f}, Rgb(0xE53935), {},
+                   {0.38f, 0.34f, 0.34f});
+    gloveShape.Add(Mesh::Sphere(1.0f, 14, 10), {-0.7f, 0.2f, -0.22f}, Rgb(0xE53935), {},
+                   {0.16f, 0.14f, 0.14f});
     gloveShape.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {-0.42f, 0.0f, 0.0f}, Rgb(0xFFFFFF), {0.0f, 0.0f, 90.0f},
                    {0.26f, 0.16f, 0.26f});
     Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));

@@ -3,8 +3,9 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
 
-void MeshParts::Add(std::shared_ptr<engine::Mesh> mesh, const engine::Vector3& position, const engine::Color& color,
-                    const engine::Vector3& eulerDegrees, const engine::Vector3& scale) {
+void MeshParts::Add(std::shared_ptr<engine::Mesh> mesh, const engine::Vector3& position,
+                    const engine::Color& color, const engine::Vector3& eulerDegrees,
+                    const engine::Vector3& scale) {
     if (!mesh) {
         return;
     }
@@ -16,4 +17,6 @@ void MeshParts::Add(std::shared_ptr<engine::Mesh> mesh, const engine::Vector3& p
     parts.push_back(part);
 }
 
-std::shared_ptr<engine::Mesh> MeshParts::Build() const { return engine::Mesh::Merge(parts); }
+std::shared_ptr<engine::Mesh> MeshParts::Build() const {
+    return engine::Mesh::Merge(parts);
+}

@@ -23,4 +23,6 @@ private:
 };
 
 /// Colour from 0xRRGGBB.
-inline engine::Color Rgb(unsigned rgb) { return engine::Color::Hex(rgb); }
+inline engine::Color Rgb(unsigned rgb) {
+    return engine::Color::Hex(rgb);
+}

@@ -3,7 +3,9 @@
 #include "engine/physics/Cloth.h"
 #include "engine/render/ClothRenderer.h"
 
-void NetDrawer::Start() { Build(); }
+void NetDrawer::Start() {
+    Build();
+}
 
 void NetDrawer::Build() {
     if (!cloth || !netRenderer || segments < 3) {
@@ -46,7 +48,8 @@ void NetDrawer::LateUpdate() {
     }
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < width; ++s) {
-            positions[static_cast<std::size_t>(r * width + s)] = now[static_cast<std::size_t>(r * segments + s % segments)];
+            positions[static_cast<std::size_t>(r * width + s)] =
+                now[static_cast<std::size_t>(r * segments + s % segments)];
         }
     }
     netRenderer->SetGeometry(positions, indices, uvs);

@@ -174,7 +174,8 @@ inline constexpr float NET_STRETCH = 0.85f;
 inline constexpr float NET_BENDING = 0.0f;
 inline constexpr float NET_DAMPING = 0.05f;
 
-// --- The view ------------------------------------------------------------------------------------------------
+// --- The view
+// ------------------------------------------------------------------------------------------------
 
 /// The camera: in front of the court and a little above the hoop, looking slightly down so the floor shows
 /// and the ring reads as an ellipse. It frames the court's width in the portrait screen.

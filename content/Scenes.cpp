@@ -25,8 +25,12 @@ void BuildBoot() {
 // The audio manager follows the user's stored sound and music switches.
 SoundSwitches StoredSoundSwitches() {
     SoundSwitches switches;
-    switches.soundsEnabled = [] { return !GameStateManager::instance || GameStateManager::instance->GetSoundsEnabled(); };
-    switches.musicEnabled = [] { return !GameStateManager::instance || GameStateManager::instance->GetMusicEnabled(); };
+    switches.soundsEnabled = [] {
+        return !GameStateManager::instance || GameStateManager::instance->GetSoundsEnabled();
+    };
+    switches.musicEnabled = [] {
+        return !GameStateManager::instance || GameStateManager::instance->GetMusicEnabled();
+    };
     return switches;
 }
 

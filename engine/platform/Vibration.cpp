@@ -6,10 +6,16 @@ namespace {
 int requests = 0;
 }
 
-void Vibration::Vibrate() { ++requests; }
+void Vibration::Vibrate() {
+    ++requests;
+}
 
-int Vibration::count() { return requests; }
+int Vibration::count() {
+    return requests;
+}
 
-void Vibration::Reset() { requests = 0; }
+void Vibration::Reset() {
+    requests = 0;
+}
 
 } // namespace engine

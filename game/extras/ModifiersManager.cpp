@@ -22,7 +22,9 @@ void ModifiersManager::OnDestroy() {
     }
 }
 
-void ModifiersManager::GameplayStarted() { Init(); }
+void ModifiersManager::GameplayStarted() {
+    Init();
+}
 
 void ModifiersManager::Init() {
     modifierIndex = 0;

@@ -51,7 +51,8 @@ public:
     engine::Vector3 GetWindDirection() const { return windDirection; }
     bool IsMovingHoopActivated() const { return movingHoopActivated; }
     bool IsBoxingGloveActivated() const { return boxingGloveActivated; }
-    /// Sets the scale, the physics world's gravity (0, -9.8 x value, 0) and turns the hoop for a negative one.
+    /// Sets the scale, the physics world's gravity (0, -9.8 x value, 0) and turns the hoop for a negative
+    /// one.
     void SetGravity(float value);
     void SetWindDirection(const engine::Vector3& value) { windDirection = value; }
 

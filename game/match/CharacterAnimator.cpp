@@ -14,9 +14,13 @@ void CharacterAnimator::AddBone(engine::Transform* bone, const engine::Vector3& 
     bones.push_back({bone, bone->localPosition(), bone->localRotation(), swingDegrees, lift, phase});
 }
 
-void CharacterAnimator::OnEnable() { ApplyPose(engine::Time::time()); }
+void CharacterAnimator::OnEnable() {
+    ApplyPose(engine::Time::time());
+}
 
-void CharacterAnimator::LateUpdate() { ApplyPose(engine::Time::time()); }
+void CharacterAnimator::LateUpdate() {
+    ApplyPose(engine::Time::time());
+}
 
 void CharacterAnimator::ApplyPose(double time) {
     float cycle = static_cast<float>(std::fmod(time * cyclesPerSecond, 1.0)) * 2.0f * engine::Mathf::PI;

@@ -30,7 +30,8 @@ public:
     float cyclesPerSecond = 0.45f;
 
     /// Records the bone's current local pose as its rest pose.
-    void AddBone(engine::Transform* bone, const engine::Vector3& swingDegrees, float lift = 0.0f, float phase = 0.0f);
+    void AddBone(engine::Transform* bone, const engine::Vector3& swingDegrees, float lift = 0.0f,
+                 float phase = 0.0f);
 
     void OnEnable() override;
     void LateUpdate() override;

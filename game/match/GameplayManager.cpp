@@ -47,8 +47,7 @@ void PlayTrack(AudioManager::Track track) {
     }
 }
 
-template <class T>
-void SetActive(const engine::Ref<T>& target, bool active) {
+template <class T> void SetActive(const engine::Ref<T>& target, bool active) {
     if (target) {
         target->gameObject()->SetActive(active);
     }
@@ -253,7 +252,8 @@ engine::Routine GameplayManager::SlideIn() {
     while (t < 1.0f) {
         float e = MyMath::EaseOutElastic(t);
         if (mainPlayer) {
-            mainPlayer->transform()->SetPosition(playerStartPosition + (playerFinalPosition - playerStartPosition) * e);
+            mainPlayer->transform()->SetPosition(playerStartPosition +
+                                                 (playerFinalPosition - playerStartPosition) * e);
         }
         if (aiPlayer) {
             aiPlayer->transform()->SetPosition(aiStartPosition + (aiFinalPosition - aiStartPosition) * e);
@@ -280,7 +280,8 @@ engine::Routine GameplayManager::Countdown() {
     co_await engine::WaitForEndOfFrame{};
     ShowStartTimer.Invoke(3);
     if (engine::Transform* visual = VisualGroup()) {
-        if (auto* net = visual->gameObject()->GetComponent<VisualHoopController>(); net && mainPlayer && aiPlayer) {
+        if (auto* net = visual->gameObject()->GetComponent<VisualHoopController>();
+            net && mainPlayer && aiPlayer) {
             net->SetClothColliders(spawnedHoop.get(), mainPlayer->GetPlayerSkinTransform(),
                                    aiPlayer->GetPlayerSkinTransform());
         }
@@ -409,7 +410,8 @@ void GameplayManager::ResetPets() {
     GameStateManager* state = GameStateManager::instance;
     int petRound = state ? state->GetPetInRound() : 0;
     int petIndex = state ? state->GetIndexForAIPet() : 0;
-    engine::Log::Message("AI pet round " + std::to_string(petRound) + ", pet index " + std::to_string(petIndex));
+    engine::Log::Message("AI pet round " + std::to_string(petRound) + ", pet index " +
+                         std::to_string(petIndex));
     if (petRound == roundNumber && theirs) {
         theirs->ResetToPlayer();
         SetActive(aiPet, true);
@@ -435,17 +437,23 @@ Vector3 GameplayManager::GetPlayerPosition() const {
     return mainPlayer ? mainPlayer->transform()->position() : Vector3{};
 }
 
-Vector3 GameplayManager::GetAIPosition() const { return aiPlayer ? aiPlayer->transform()->position() : Vector3{}; }
+Vector3 GameplayManager::GetAIPosition() const {
+    return aiPlayer ? aiPlayer->transform()->position() : Vector3{};
+}
 
 Vector3 GameplayManager::GetAIFbxRootPosition() const {
     engine::Transform* root = aiPlayer ? aiPlayer->GetFbxRoot() : nullptr;
     return root ? root->position() : GetAIPosition();
 }
 
-bool GameplayManager::ISIOSVersion14() const { return engine::App::devMode(); }
+bool GameplayManager::ISIOSVersion14() const {
+    return engine::App::devMode();
+}
 
 Pet* GameplayManager::PetOf(const engine::Ref<engine::Transform>& petObject) const {
     return petObject ? petObject->gameObject()->GetComponent<Pet>() : nullptr;
 }
 
-engine::Transform* GameplayManager::VisualGroup() const { return hoopGroup ? hoopGroup->Find("VisualGroup") : nullptr; }
+engine::Transform* GameplayManager::VisualGroup() const {
+    return hoopGroup ? hoopGroup->Find("VisualGroup") : nullptr;
+}

@@ -6,11 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
-void HoopCollider::OnTriggerEnter(engine::Collider& other) { Report(other, Contact::Enter); }
+void HoopCollider::OnTriggerEnter(engine::Collider& other) {
+    Report(other, Contact::Enter);
+}
 
-void HoopCollider::OnTriggerStay(engine::Collider& other) { Report(other, Contact::Stay); }
+void HoopCollider::OnTriggerStay(engine::Collider& other) {
+    Report(other, Contact::Stay);
+}
 
-void HoopCollider::OnTriggerExit(engine::Collider& other) { Report(other, Contact::Exit); }
+void HoopCollider::OnTriggerExit(engine::Collider& other) {
+    Report(other, Contact::Exit);
+}
 
 void HoopCollider::Report(engine::Collider& other, Contact contact) {
     if (other.gameObject()->layer() != BASKET_BODY_LAYER) {

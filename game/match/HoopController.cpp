@@ -38,7 +38,8 @@ void HoopController::Init(int) {
     playerCurrentIndex = 0;
     aiCurrentIndex = 0;
     cloth = nullptr;
-    engine::Transform* hoop = GameplayManager::instance ? GameplayManager::instance->GetSpawnedHoop() : nullptr;
+    engine::Transform* hoop =
+        GameplayManager::instance ? GameplayManager::instance->GetSpawnedHoop() : nullptr;
     if (hoop) {
         if (engine::Transform* net = hoop->Find("Visual/Net")) {
             cloth = net->gameObject()->GetComponent<engine::Cloth>();
@@ -52,7 +53,9 @@ bool HoopController::PlayRunning() const {
     return match && match->GetGameplayStarted() && !match->GetGameFinished();
 }
 
-engine::Transform* HoopController::Mount() const { return transform()->parent(); }
+engine::Transform* HoopController::Mount() const {
+    return transform()->parent();
+}
 
 int HoopController::NextZoneProgress(int progress, int zoneIndex) {
     // Rows: progress before; columns: the zone entered (1 top, 2 middle, 3 bottom).

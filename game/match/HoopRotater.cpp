@@ -3,4 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
-void HoopRotater::Update() { transform()->Rotate({0.0f, rotationSpeed * engine::Time::deltaTime(), 0.0f}); }
+void HoopRotater::Update() {
+    transform()->Rotate({0.0f, rotationSpeed * engine::Time::deltaTime(), 0.0f});
+}

@@ -20,7 +20,8 @@ void InputController::Update() {
 
     bool isRight = false;
     if (Input::PointerWentDown()) {
-        bool left = leftKey || Input::pointerPosition().x < static_cast<float>(engine::Screen::width()) / 2.0f;
+        bool left =
+            leftKey || Input::pointerPosition().x < static_cast<float>(engine::Screen::width()) / 2.0f;
         isRight = !left;
     } else if (leftKey) {
         isRight = false;

@@ -34,7 +34,8 @@ void Player::Start() {
         minBounds = {-s.x / 2.0f, 0.0f, -s.z / 2.0f};
         maxBounds = {s.x / 2.0f, s.y / 2.0f, s.z / 2.0f};
     } else {
-        engine::Log::Warning("Player: no \"Bounds\" in the scene; " + name() + " is not held inside the court");
+        engine::Log::Warning("Player: no \"Bounds\" in the scene; " + name() +
+                             " is not held inside the court");
         minBounds = {-1e6f, -1e6f, -1e6f};
         maxBounds = {1e6f, 1e6f, 1e6f};
     }
@@ -63,8 +64,8 @@ void Player::Init(int) {
 
     const CharacterTemplate* skin = GameData::instance ? GameData::instance->GetCharacter(index) : nullptr;
     if (!skin && GameData::instance) {
-        engine::Log::Warning("Player: no character " + std::to_string(index) + " in the catalogue; " + name() +
-                             " wears character 0");
+        engine::Log::Warning("Player: no character " + std::to_string(index) + " in the catalogue; " +
+                             name() + " wears character 0");
         skin = GameData::instance->GetCharacter(0);
     }
     if (!skin) {
@@ -137,7 +138,8 @@ void Player::ApplyForce(bool isRight, float upwardForce, float sidewardForce) {
 
     // The lift fades as the head rises faster, so tapping quickly climbs without shooting off.
     float vy = rightForceRigidbody->velocity().y;
-    float t = g >= 0.0f ? engine::Mathf::Clamp01((vy + 1.0f) / 8.0f) : engine::Mathf::Clamp01((1.0f - vy) / 8.0f);
+    float t =
+        g >= 0.0f ? engine::Mathf::Clamp01((vy + 1.0f) / 8.0f) : engine::Mathf::Clamp01((1.0f - vy) / 8.0f);
     float f = 1.5f + (0.4f - 1.5f) * t;
 
     Rigidbody* body = nullptr;
@@ -170,7 +172,8 @@ void Player::Update() {
             // A character still standing is thrown by the first gust.
             ApplyForce(modifiers->windDirection.x > 0.0f, 100.0f, 70.0f);
         }
-        Rigidbody* pushed = engine::Random::value() > 0.5f ? leftForceRigidbody.get() : rightForceRigidbody.get();
+        Rigidbody* pushed =
+            engine::Random::value() > 0.5f ? leftForceRigidbody.get() : rightForceRigidbody.get();
         if (pushed) {
             pushed->AddForce(modifiers->windDirection * 200.0f, engine::ForceMode::Force);
         }
@@ -225,7 +228,7 @@ engine::Routine Player::RestoreVelocities() {
         body->AddForce(allVelocities[i] - body->velocity(), engine::ForceMode::VelocityChange);
         Vector3 spin = i < allAngularVelocities.size() ? allAngularVelocities[i] : Vector3{};
         body->AddTorque(spin - body->angularVelocity(), engine::ForceMode::VelocityChange);
-        engine::Log::Message("angular velocity " + std::to_string(spin.x) + ", " + std::to_string(spin.y) + ", " +
-                             std::to_string(spin.z));
+        engine::Log::Message("angular velocity " + std::to_string(spin.x) + ", " + std::to_string(spin.y) +
+                             ", " + std::to_string(spin.z));
     }
 }

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-void VisualHoopController::SetClothColliders(engine::Transform* hoopTransform, engine::Transform* playerTransform,
+void VisualHoopController::SetClothColliders(engine::Transform* hoopTransform,
+                                             engine::Transform* playerTransform,
                                              engine::Transform* aiTransform) {
     engine::Transform* net = hoopTransform ? hoopTransform->Find("Visual/Net") : nullptr;
     engine::Cloth* cloth = net ? net->gameObject()->GetComponent<engine::Cloth>() : nullptr;
@@ -16,7 +17,8 @@ void VisualHoopController::SetClothColliders(engine::Transform* hoopTransform, e
     std::vector<engine::CapsuleCollider*> capsules;
     for (engine::Transform* skin : {playerTransform, aiTransform}) {
         if (skin) {
-            for (engine::CapsuleCollider* c : skin->gameObject()->GetComponentsInChildren<engine::CapsuleCollider>(true)) {
+            for (engine::CapsuleCollider* c :
+                 skin->gameObject()->GetComponentsInChildren<engine::CapsuleCollider>(true)) {
                 capsules.push_back(c);
             }
         }

@@ -2,7 +2,9 @@
 
 MenuController* MenuController::instance = nullptr;
 
-void MenuController::Start() { instance = this; }
+void MenuController::Start() {
+    instance = this;
+}
 
 void MenuController::OnDestroy() {
     if (instance == this) {
@@ -42,7 +44,9 @@ void MenuController::BackButtonCallback(const std::string&) {
     }
 }
 
-bool MenuController::IsOnTop(MenuType type) const { return !currentMenus.empty() && currentMenus.back().type == type; }
+bool MenuController::IsOnTop(MenuType type) const {
+    return !currentMenus.empty() && currentMenus.back().type == type;
+}
 
 void MenuController::ClearMenusList() {
     currentMenus.clear();

@@ -57,8 +57,8 @@ TEST(MatchProgram, AnUnattendedMatchPrintsItsResultAndRecordsTheRound) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::string pattern = (fs::temp_directory_path() / "floppy-match-XXXXXX").string();
         std::string folder = mkdtemp(pattern.data());
-        GameRun run = RunGame("--headless --match --autoplay --mute --seed " + std::to_string(seed) + " --data-dir " +
-                              folder);
+        GameRun run = RunGame("--headless --match --autoplay --mute --seed " + std::to_string(seed) +
+                              " --data-dir " + folder);
         EXPECT_EQ(run.status, 0);
         std::smatch found;
         std::regex line(R"(^result: (Won|Lost|Draw) (\d+)-(\d+) time-left (\d+\.\d\d)\n$)");

@@ -135,9 +135,13 @@ BareMatch BuildBareMatch(TestWorld& world, bool withAI) {
     return bare;
 }
 
-engine::Rigidbody* LeftBody(Player& player) { return player.leftForceRigidbody.get(); }
+engine::Rigidbody* LeftBody(Player& player) {
+    return player.leftForceRigidbody.get();
+}
 
-engine::Rigidbody* RightBody(Player& player) { return player.rightForceRigidbody.get(); }
+engine::Rigidbody* RightBody(Player& player) {
+    return player.rightForceRigidbody.get();
+}
 
 void WakeRagdoll(TestWorld& world, Player& player) {
     player.ApplyForce(true, 0.0f, 0.0f);

@@ -85,8 +85,8 @@ TEST(AIController, DecidesByWhereItsBodyIsAndWhichWayGravityPulls) {
         {-1.0f, -4.0f, 8.0f, 0.7f, 0.0f, Decision::Right},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("g " + std::to_string(c.gravity) + " at (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
-                     ") expecting " + Name(c.expected));
+        SCOPED_TRACE("g " + std::to_string(c.gravity) + " at (" + std::to_string(c.x) + ", " +
+                     std::to_string(c.y) + ") expecting " + Name(c.expected));
         TestWorld world;
         AIMatch game(world, c.x, c.y, c.gravity);
         bool hold = c.expected == Decision::HoldShort || c.expected == Decision::HoldLong;
@@ -130,13 +130,16 @@ TEST(AIController, DifficultySetsTheOddsOfThePreferredSide) {
         float leftProbability;
     };
     const Case cases[] = {
-        {0.8f, -4.0f, 6.0f, 0.2f}, {0.8f, 0.0f, 6.0f, 0.5f},  {0.8f, 4.0f, 6.0f, 0.8f},  {0.8f, 9.0f, 6.0f, 0.8f},
-        {0.8f, -4.0f, 2.0f, 0.8f}, {0.8f, 4.0f, 2.0f, 0.2f},  {0.5f, -4.0f, 6.0f, 0.5f}, {0.5f, 4.0f, 2.0f, 0.5f},
-        {1.0f, 2.0f, 6.0f, 0.75f}, {1.0f, 2.0f, 5.4f, 0.25f},
+        {0.8f, -4.0f, 6.0f, 0.2f}, {0.8f, 0.0f, 6.0f, 0.5f},  {0.8f, 4.0f, 6.0f, 0.8f},
+        {0.8f, 9.0f, 6.0f, 0.8f},  {0.8f, -4.0f, 2.0f, 0.8f}, {0.8f, 4.0f, 2.0f, 0.2f},
+        {0.5f, -4.0f, 6.0f, 0.5f}, {0.5f, 4.0f, 2.0f, 0.5f},  {1.0f, 2.0f, 6.0f, 0.75f},
+        {1.0f, 2.0f, 5.4f, 0.25f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.difficulty) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
-        EXPECT_NEAR(AIController::LeftJumpProbability(c.x, c.y, HOOP_Y, 1.0f, c.difficulty), c.leftProbability, 1e-5f);
+        SCOPED_TRACE(std::to_string(c.difficulty) + " at " + std::to_string(c.x) + ", " +
+                     std::to_string(c.y));
+        EXPECT_NEAR(AIController::LeftJumpProbability(c.x, c.y, HOOP_Y, 1.0f, c.difficulty),
+                    c.leftProbability, 1e-5f);
     }
 }
 

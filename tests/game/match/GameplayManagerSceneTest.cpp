@@ -27,9 +27,13 @@ using namespace MatchTesting;
 
 namespace {
 
-bool Shown(const engine::Ref<Lit>& lit) { return lit && lit->gameObject()->activeSelf(); }
+bool Shown(const engine::Ref<Lit>& lit) {
+    return lit && lit->gameObject()->activeSelf();
+}
 
-Tournament& CurrentTournament() { return GameStateManager::instance->GetCurrentTournament(); }
+Tournament& CurrentTournament() {
+    return GameStateManager::instance->GetCurrentTournament();
+}
 
 // Stores a tournament whose rounds so far went as given, with these AI skins.
 void StoreTournament(const Tournament::Numbers& winStatuses, const Tournament::Numbers& skins,
@@ -115,7 +119,8 @@ TEST(GameplayManagerScene, TheDecidingBasketSoundsHighlightsAndReportsBeforeTheM
         };
         std::vector<Seen> seen;
         match.ScoreAdded.Subscribe([&](bool) {
-            seen.push_back({JustPlayed("GoalScored"), Shown(match.playerLit), Shown(match.aiLit), match.GetGameFinished()});
+            seen.push_back({JustPlayed("GoalScored"), Shown(match.playerLit), Shown(match.aiLit),
+                            match.GetGameFinished()});
         });
         int buzzes = engine::Vibration::count();
         match.Scored(isPlayer);
@@ -126,7 +131,8 @@ TEST(GameplayManagerScene, TheDecidingBasketSoundsHighlightsAndReportsBeforeTheM
         EXPECT_EQ(seen[0].aiLit, !isPlayer);
         EXPECT_FALSE(seen[0].finished);
         EXPECT_TRUE(match.GetGameFinished());
-        EXPECT_EQ(match.GetGameFinishedStatus(), isPlayer ? GameFinishedStatus::Won : GameFinishedStatus::Lost);
+        EXPECT_EQ(match.GetGameFinishedStatus(),
+                  isPlayer ? GameFinishedStatus::Won : GameFinishedStatus::Lost);
         // The device buzzes for the user's baskets only (vibration is on by default).
         EXPECT_EQ(engine::Vibration::count() - buzzes, isPlayer ? 1 : 0);
     }

@@ -102,7 +102,8 @@ TEST(HoopControllerScene, BothSidesFollowTheZonesOnTheirOwn) {
     GameplayManager& match = *StartPlay(world);
     HoopController& hoop = *HoopController::instance;
     // Both bodies in the hoop at once, their events interleaved.
-    Apply(hoop, {{true, 1}, {false, 1}, {true, 2}, {false, 2}, {false, 3}, {true, 3}, {false, -3}, {true, -3}});
+    Apply(hoop,
+          {{true, 1}, {false, 1}, {true, 2}, {false, 2}, {false, 3}, {true, 3}, {false, -3}, {true, -3}});
     EXPECT_EQ(match.GetPlayerScore(), 1);
     EXPECT_EQ(match.GetAIScore(), 1);
     // The AI going back to the top zone does not touch the user's progress.
@@ -222,12 +223,18 @@ TEST(HoopControllerScene, TheNetTakesBothSkinsAndTheWindAndAHoopWithoutOneIsLeft
             continue;
         }
         engine::Cloth& net = *hoop.cloth;
-        std::size_t capsules =
-            match.mainPlayer->GetPlayerSkinTransform()->gameObject()->GetComponentsInChildren<engine::CapsuleCollider>().size() +
-            match.aiPlayer->GetPlayerSkinTransform()->gameObject()->GetComponentsInChildren<engine::CapsuleCollider>().size();
+        std::size_t capsules = match.mainPlayer->GetPlayerSkinTransform()
+                                   ->gameObject()
+                                   ->GetComponentsInChildren<engine::CapsuleCollider>()
+                                   .size() +
+                               match.aiPlayer->GetPlayerSkinTransform()
+                                   ->gameObject()
+                                   ->GetComponentsInChildren<engine::CapsuleCollider>()
+                                   .size();
         EXPECT_EQ(net.capsuleColliders().size(), capsules);
         EXPECT_GE(capsules, 20u);
-        // The countdown handed the capsules over three seconds ago: the tethers went after a second and a half.
+        // The countdown handed the capsules over three seconds ago: the tethers went after a second and a
+        // half.
         EXPECT_FALSE(net.useTethers());
         EXPECT_NEAR(net.externalAcceleration().x, -17.0f, 1e-4f);
     }

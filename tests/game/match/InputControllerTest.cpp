@@ -67,10 +67,26 @@ TEST(InputController, TapsAndKeysGiveAtMostOneJumpAFrame) {
         Jump expected;
     };
     const Case cases[] = {
-        {"tap on the left half", [&](TestWorld& w) { w.Click({half - 1.0f, middle}); }, Jump::Left},
-        {"tap on the right half", [&](TestWorld& w) { w.Click({half + 1.0f, middle}); }, Jump::Right},
-        {"tap at exactly half the width", [&](TestWorld& w) { w.Click({half, middle}); }, Jump::Right},
-        {"touch on the left half", [&](TestWorld& w) { w.Touch({10.0f, middle}); }, Jump::Left},
+        {"tap on the left half",
+         [&](TestWorld& w) {
+             w.Click({half - 1.0f, middle});
+         },
+         Jump::Left},
+        {"tap on the right half",
+         [&](TestWorld& w) {
+             w.Click({half + 1.0f, middle});
+         },
+         Jump::Right},
+        {"tap at exactly half the width",
+         [&](TestWorld& w) {
+             w.Click({half, middle});
+         },
+         Jump::Right},
+        {"touch on the left half",
+         [&](TestWorld& w) {
+             w.Touch({10.0f, middle});
+         },
+         Jump::Left},
         {"tap right with the left arrow",
          [&](TestWorld& w) {
              w.Click({half + 100.0f, middle});

@@ -32,7 +32,8 @@ MatchState Play(std::uint64_t seed) {
     world.StepSeconds(15.0f);
     MatchState state{match.GetPlayerScore(), match.GetAIScore(), match.GetTimer(), {}};
     for (Player* character : {match.mainPlayer.get(), match.aiPlayer.get()}) {
-        for (auto* body : character->GetFbxRoot()->gameObject()->GetComponentsInChildren<engine::Rigidbody>()) {
+        for (auto* body :
+             character->GetFbxRoot()->gameObject()->GetComponentsInChildren<engine::Rigidbody>()) {
             for (const engine::Vector3& v : {body->position(), body->velocity(), body->angularVelocity()}) {
                 state.bodies.insert(state.bodies.end(), {v.x, v.y, v.z});
             }

@@ -32,7 +32,8 @@ struct Rgb {
 };
 
 Rgb Split(std::uint32_t pixel) {
-    return {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF)};
+    return {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF),
+            static_cast<int>((pixel >> 8) & 0xFF)};
 }
 
 constexpr std::uint64_t SEED = 4;
@@ -111,7 +112,9 @@ protected:
     int frames = 0;
 };
 
-bool SameColour(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool SameColour(const Rgb& a, const Rgb& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 } // namespace
 
@@ -124,7 +127,8 @@ TEST_F(MatchShots, TheCourtBeforeTheFirstJumpShowsBothCharactersAndTheHoop) {
     // The standing characters are drawn over the court: their jerseys differ from what is beside them.
     for (Player* character : {match.mainPlayer.get(), match.aiPlayer.get()}) {
         Vector3 chest = character->GetFbxRoot()->Find("Chest")->position();
-        EXPECT_FALSE(SameColour(At(frame, chest + Vector3(0.18f, -0.2f, -0.3f)), At(frame, chest + Vector3(1.6f, -0.2f, 0.0f))));
+        EXPECT_FALSE(SameColour(At(frame, chest + Vector3(0.18f, -0.2f, -0.3f)),
+                                At(frame, chest + Vector3(1.6f, -0.2f, 0.0f))));
     }
     // The first hoop's ring is a strong orange at its front.
     Rgb ring = At(frame, match.hoopFinalPosition + Vector3(0.0f, -0.28f, -0.98f));
@@ -180,12 +184,14 @@ TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
         look->SetEnvType(envType);
         const engine::FrameImage& frame = Shoot("arena-look-" + std::to_string(envType));
         ASSERT_GT(frame.width, 0);
-        samples.push_back({At(frame, {-2.5f, 0.0f, -2.0f}), At(frame, {-3.2f, 3.0f, 3.8f}), At(frame, {3.8f, 8.8f, 13.8f})});
+        samples.push_back({At(frame, {-2.5f, 0.0f, -2.0f}), At(frame, {-3.2f, 3.0f, 3.8f}),
+                           At(frame, {3.8f, 8.8f, 13.8f})});
     }
     for (std::size_t a = 0; a < samples.size(); ++a) {
         for (std::size_t b = a + 1; b < samples.size(); ++b) {
             SCOPED_TRACE("looks " + std::to_string(a + 1) + " and " + std::to_string(b + 1));
-            EXPECT_FALSE(SameColour(samples[a].floor, samples[b].floor) && SameColour(samples[a].wall, samples[b].wall) &&
+            EXPECT_FALSE(SameColour(samples[a].floor, samples[b].floor) &&
+                         SameColour(samples[a].wall, samples[b].wall) &&
                          SameColour(samples[a].backdrop, samples[b].backdrop));
             EXPECT_FALSE(SameColour(samples[a].wall, samples[b].wall));
         }

@@ -36,14 +36,21 @@ struct ImpulseCase {
 // frame is exactly the impulse it took divided by its mass.
 TEST(Player, JumpImpulsesFollowTheHeadsVerticalSpeed) {
     const ImpulseCase cases[] = {
-        {1.0f, -3.0f, true, {5.0f, 15.0f, 0.0f}},   {1.0f, -1.0f, true, {5.0f, 15.0f, 0.0f}},
-        {1.0f, 0.0f, true, {5.0f, 13.625f, 0.0f}},  {1.0f, 3.0f, true, {5.0f, 9.5f, 0.0f}},
-        {1.0f, 7.0f, true, {5.0f, 4.0f, 0.0f}},     {1.0f, 9.0f, true, {5.0f, 4.0f, 0.0f}},
-        {1.0f, -1.0f, false, {-5.5f, 16.5f, 0.0f}}, {1.0f, 0.0f, false, {-5.5f, 14.9875f, 0.0f}},
-        {1.0f, 3.0f, false, {-5.5f, 10.45f, 0.0f}}, {1.0f, 7.0f, false, {-5.5f, 4.4f, 0.0f}},
+        {1.0f, -3.0f, true, {5.0f, 15.0f, 0.0f}},
+        {1.0f, -1.0f, true, {5.0f, 15.0f, 0.0f}},
+        {1.0f, 0.0f, true, {5.0f, 13.625f, 0.0f}},
+        {1.0f, 3.0f, true, {5.0f, 9.5f, 0.0f}},
+        {1.0f, 7.0f, true, {5.0f, 4.0f, 0.0f}},
+        {1.0f, 9.0f, true, {5.0f, 4.0f, 0.0f}},
+        {1.0f, -1.0f, false, {-5.5f, 16.5f, 0.0f}},
+        {1.0f, 0.0f, false, {-5.5f, 14.9875f, 0.0f}},
+        {1.0f, 3.0f, false, {-5.5f, 10.45f, 0.0f}},
+        {1.0f, 7.0f, false, {-5.5f, 4.4f, 0.0f}},
         // Reversed gravity: the lift points down and the speed range is mirrored.
-        {-1.0f, 1.0f, true, {5.0f, -15.0f, 0.0f}},  {-1.0f, 0.0f, true, {5.0f, -13.625f, 0.0f}},
-        {-1.0f, -3.0f, true, {5.0f, -9.5f, 0.0f}},  {-1.0f, -7.0f, false, {-5.5f, -4.4f, 0.0f}},
+        {-1.0f, 1.0f, true, {5.0f, -15.0f, 0.0f}},
+        {-1.0f, 0.0f, true, {5.0f, -13.625f, 0.0f}},
+        {-1.0f, -3.0f, true, {5.0f, -9.5f, 0.0f}},
+        {-1.0f, -7.0f, false, {-5.5f, -4.4f, 0.0f}},
         {-1.0f, 3.0f, false, {-5.5f, -16.5f, 0.0f}},
     };
     for (const ImpulseCase& c : cases) {
