@@ -14,12 +14,13 @@ using engine::Vector3;
 /// A character weighs this much in all; the jump impulses below are sized for it.
 /// Heavy enough that a gust of wind (a force of 200) pushes like a strong breeze, not like a cannon.
 inline constexpr float RAGDOLL_TOTAL_MASS = 30.0f;
-/// Upward impulse of a jump: from standing it lifts the body about 5.4 units per second, so three or four
-/// quick taps climb to the ring and a single tap is a hop.
-inline constexpr float UPWARD_FORCE = 120.0f;
+/// Upward impulse of a jump: from standing it lifts the body about 4.5 units per second, so two quick taps
+/// are a hop to about 5 and three or four climb to the ring (measured: 6.8 and 8.2 at five taps a second).
+/// The first gust of wind throws with 100 as well: as hard as a jump, but further sideways.
+inline constexpr float UPWARD_FORCE = 100.0f;
 /// Sideways impulse of a jump: half the upward one, as the game's defaults have it, so a jump leans rather
 /// than shoots across the court.
-inline constexpr float SIDEWARD_FORCE = 60.0f;
+inline constexpr float SIDEWARD_FORCE = 50.0f;
 
 // --- The ragdoll ---------------------------------------------------------------------------------------
 
