@@ -318,8 +318,8 @@ Pet* AddPet(const char* name, bool isPlayer) {
     GameObject* object = Make(name);
     auto material = Unlit("Highlight", Color::white());
     material->SetTexture(ArtTextures::Glow());
-    material->blend = engine::BlendMode::Additive;
-    Draw(object, Mesh::Quad(1.1f, 1.1f), material);
+    material->emission = 1.0f;
+    Draw(object, Mesh::Quad(1.3f, 1.3f), material);
     auto* lit = object->AddComponent<::Lit>();
     object->SetActive(false);
     return lit;

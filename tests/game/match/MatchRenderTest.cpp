@@ -1,3 +1,4 @@
+#include "game/extras/Lit.h"
 #include "game/match/AIController.h"
 #include "game/match/AutoplayController.h"
 #include "game/match/GameplayManager.h"
@@ -165,7 +166,14 @@ TEST_F(MatchShots, MidFlopAndAtABasket) {
     HoopController& hoop = *HoopController::instance;
     EXPECT_TRUE(hoop.playerCurrentIndex >= 2 || hoop.aiCurrentIndex >= 2);
     StepTo(basket + 1);
-    EXPECT_EQ(GameplayManager::instance->GetPlayerScore() + GameplayManager::instance->GetAIScore(), 1);
+    GameplayManager& scored = *GameplayManager::instance;
+    EXPECT_EQ(scored.GetPlayerScore() + scored.GetAIScore(), 1);
+    // Half a second on, the leader's highlight shines over its head.
+    StepTo(basket + 30);
+    Shoot("match-after-a-basket");
+    bool playerLeads = scored.GetPlayerScore() > scored.GetAIScore();
+    EXPECT_TRUE((playerLeads ? scored.playerLit : scored.aiLit)->gameObject()->activeSelf());
+    EXPECT_FALSE((playerLeads ? scored.aiLit : scored.playerLit)->gameObject()->activeSelf());
 }
 
 TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
