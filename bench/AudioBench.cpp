@@ -10,7 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// Other work on the machine only ever adds time, so the fastest of several runs is the fairest figure.
+double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
 // Everything the game synthesises at start; it must stay under 150 ms.
 void BM_SynthesizeGameSounds(benchmark::State& state) {
@@ -20,7 +26,7 @@ void BM_SynthesizeGameSounds(benchmark::State& state) {
         benchmark::DoNotOptimize(sounds.tracks[0]);
     }
 }
-BENCHMARK(BM_SynthesizeGameSounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeGameSounds)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_SynthesizeEffects(benchmark::State& state) {
     for (auto _ : state) {
@@ -33,21 +39,21 @@ void BM_SynthesizeEffects(benchmark::State& state) {
         benchmark::DoNotOptimize(samples);
     }
 }
-BENCHMARK(BM_SynthesizeEffects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeEffects)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_SynthesizeMainMenuMusic(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(music::MainMenu());
     }
 }
-BENCHMARK(BM_SynthesizeMainMenuMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeMainMenuMusic)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_SynthesizeGameplayMusic(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(music::Gameplay());
     }
 }
-BENCHMARK(BM_SynthesizeGameplayMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeGameplayMusic)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // What the frame loop pays to move the manager's sixteen sources on, on the silent device.
 void BM_AdvanceSources(benchmark::State& state) {

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -41,6 +43,20 @@ AudioManager::SoundEffect Effect(std::string name, Type type, float volume, std:
 
 GameSounds SynthesizeGameSounds() {
     GameSounds sounds;
+    // The two songs are the longest work; each gets a core of its own while the effects are made here.
+    std::shared_ptr<const engine::AudioClip> menu;
+    std::shared_ptr<const engine::AudioClip> gameplay;
+    std::vector<std::thread> workers;
+    auto compose = [&workers](std::shared_ptr<const engine::AudioClip>& track, auto song) {
+        try {
+            workers.emplace_back([&track, song] { track = song(); });
+        } catch (const std::system_error&) {
+            track = song();
+        }
+    };
+    compose(menu, music::MainMenu);
+    compose(gameplay, music::Gameplay);
+
     auto& list = sounds.effects;
     // The jump climbs in pitch while the player keeps tapping; frequent sounds sit lower.
     list.push_back(Effect("Jump", Type::PitchShift, 0.6f, effects::Jump()));
@@ -63,8 +79,11 @@ GameSounds SynthesizeGameSounds() {
     list.push_back(Effect("HitX", Type::PlayOnce, 0.85f, effects::HitX()));
     list.push_back(Effect("ButtonClick", Type::PlayOnce, 0.55f, effects::ButtonClick()));
     list.push_back(Effect("MenuSlide", Type::PlayOnce, 0.45f, effects::MenuSlide()));
-    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::MainMenu)] = music::MainMenu();
-    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::Gameplay)] = music::Gameplay();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::MainMenu)] = menu;
+    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::Gameplay)] = gameplay;
     return sounds;
 }
 
