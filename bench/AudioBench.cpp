@@ -16,7 +16,9 @@
 namespace {
 
 // Other work on the machine only ever adds time, so the fastest of several runs is the fairest figure.
-double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+double Fastest(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
 
 // Everything the game synthesises at start; it must stay under 150 ms.
 void BM_SynthesizeGameSounds(benchmark::State& state) {
@@ -30,12 +32,13 @@ BENCHMARK(BM_SynthesizeGameSounds)->Unit(benchmark::kMillisecond)->ComputeStatis
 
 void BM_SynthesizeEffects(benchmark::State& state) {
     for (auto _ : state) {
-        std::size_t samples = effects::Jump().size() + effects::GoalScored().size() + effects::Bark(0).size() +
-                              effects::Bark(1).size() + effects::Bark(2).size() + effects::RoundWon().size() +
-                              effects::RoundLost().size() + effects::Go().size() + effects::DiamondCollected().size() +
+        std::size_t samples = effects::Jump().size() + effects::GoalScored().size() +
+                              effects::Bark(0).size() + effects::Bark(1).size() + effects::Bark(2).size() +
+                              effects::RoundWon().size() + effects::RoundLost().size() +
+                              effects::Go().size() + effects::DiamondCollected().size() +
                               effects::DiamondScreenReward().size() + effects::TrophyTrumpet().size() +
-                              effects::TrophyCheer().size() + effects::HitX().size() + effects::ButtonClick().size() +
-                              effects::MenuSlide().size();
+                              effects::TrophyCheer().size() + effects::HitX().size() +
+                              effects::ButtonClick().size() + effects::MenuSlide().size();
         benchmark::DoNotOptimize(samples);
     }
 }

@@ -91,7 +91,8 @@ const GameSounds& LoadGameSounds() {
     static const GameSounds sounds = [] {
         auto begin = std::chrono::steady_clock::now();
         GameSounds made = SynthesizeGameSounds();
-        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
         engine::Log::Message("sounds: " + std::to_string(made.effects.size()) + " effects and " +
                              std::to_string(made.tracks.size()) + " music tracks synthesised in " +
                              std::to_string(took.count()) + " ms");
@@ -125,7 +126,8 @@ bool ExportSounds(const std::string& folder) {
     };
     for (const AudioManager::SoundEffect& effect : sounds.effects) {
         for (std::size_t i = 0; i < effect.clips.size(); ++i) {
-            write(effect.clips[i], effect.clips.size() == 1 ? effect.name : effect.name + "_" + std::to_string(i + 1));
+            write(effect.clips[i],
+                  effect.clips.size() == 1 ? effect.name : effect.name + "_" + std::to_string(i + 1));
         }
     }
     write(sounds.tracks[static_cast<std::size_t>(AudioManager::Track::MainMenu)], "MainMenu");

@@ -12,8 +12,8 @@ using synth::Noise;
 using synth::Oscillator;
 using synth::Pluck;
 using synth::PluckEnvelope;
-using synth::Samples;
 using synth::SAMPLE_RATE;
+using synth::Samples;
 
 namespace {
 
@@ -148,7 +148,8 @@ std::vector<float> StringPluck(float hz, float seconds, float velocity) {
         int i0 = static_cast<int>(read);
         int i1 = i0 + 1 == length ? 0 : i0 + 1;
         float frac = read - static_cast<float>(i0);
-        float delayed = line[static_cast<std::size_t>(i0)] * (1.0f - frac) + line[static_cast<std::size_t>(i1)] * frac;
+        float delayed =
+            line[static_cast<std::size_t>(i0)] * (1.0f - frac) + line[static_cast<std::size_t>(i1)] * frac;
         float next = damping * 0.5f * (delayed + previous);
         previous = delayed;
         line[static_cast<std::size_t>(write)] = next;
@@ -224,7 +225,8 @@ std::vector<float> Bell(float hz, float seconds, float velocity) {
         float level;
         float decay;
     };
-    static constexpr Mode MODES[] = {{1.0f, 1.0f, 1.0f}, {2.76f, 0.45f, 0.55f}, {5.4f, 0.22f, 0.3f}, {8.93f, 0.1f, 0.18f}};
+    static constexpr Mode MODES[] = {
+        {1.0f, 1.0f, 1.0f}, {2.76f, 0.45f, 0.55f}, {5.4f, 0.22f, 0.3f}, {8.93f, 0.1f, 0.18f}};
     // Small bells ring shorter the higher they are.
     float tau = std::clamp(0.32f * std::sqrt(880.0f / hz), 0.12f, 0.4f);
     std::vector<float> out(static_cast<std::size_t>(Samples(std::min(seconds, 0.3f) + 2.6f * tau)), 0.0f);

@@ -46,7 +46,9 @@ AudioState& State() {
     return *state;
 }
 
-bool Audible() { return State().context != nullptr; }
+bool Audible() {
+    return State().context != nullptr;
+}
 
 // Clears OpenAL's error flag and reports whether the calls since the last check went wrong.
 bool Failed(const char* what) {
@@ -160,9 +162,15 @@ void AudioDevice::Close() {
     s.opened = false;
 }
 
-bool AudioDevice::isOpen() { return State().opened; }
-bool AudioDevice::silent() { return !Audible(); }
-const std::string& AudioDevice::deviceName() { return State().name; }
+bool AudioDevice::isOpen() {
+    return State().opened;
+}
+bool AudioDevice::silent() {
+    return !Audible();
+}
+const std::string& AudioDevice::deviceName() {
+    return State().name;
+}
 
 void AudioDevice::Advance(float seconds) {
     AudioState& s = State();
@@ -183,7 +191,9 @@ void AudioDevice::Advance(float seconds) {
     }
 }
 
-float AudioListener::volume() { return State().listenerVolume; }
+float AudioListener::volume() {
+    return State().listenerVolume;
+}
 
 void AudioListener::SetVolume(float volume) {
     State().listenerVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -203,9 +213,13 @@ void EnsureAudio() {
     App::AddSubsystem(&s.clock);
 }
 
-void RegisterSource(AudioSource* source) { State().sources.push_back(source); }
+void RegisterSource(AudioSource* source) {
+    State().sources.push_back(source);
+}
 
-void UnregisterSource(AudioSource* source) { std::erase(State().sources, source); }
+void UnregisterSource(AudioSource* source) {
+    std::erase(State().sources, source);
+}
 
 void ReleaseClipBuffer(const AudioClip* clip) {
     AudioState& s = State();

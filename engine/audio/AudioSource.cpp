@@ -8,7 +8,9 @@
 
 namespace engine {
 
-AudioSource::AudioSource() { detail::RegisterSource(this); }
+AudioSource::AudioSource() {
+    detail::RegisterSource(this);
+}
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other), currentClip(other.currentClip), gain(other.gain), speed(other.speed),
@@ -53,7 +55,9 @@ void AudioSource::SetTime(float seconds) {
     detail::SeekVoice(voice, static_cast<float>(position));
 }
 
-bool AudioSource::isPlaying() const { return playing && isActiveAndEnabled(); }
+bool AudioSource::isPlaying() const {
+    return playing && isActiveAndEnabled();
+}
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {

@@ -51,10 +51,11 @@ protected:
 TEST_F(SoundOptions, ExportWritesEveryEffectAndBothTracksAsWaveFiles) {
     GameRun run = RunGame("--export-sounds " + folder + "/out");
     ASSERT_EQ(run.status, 0) << run.output;
-    const char* files[] = {"Jump",      "GoalScored",       "Bark_1",      "Bark_2",  "Bark_3",   "RoundWon",
-                           "RoundLost", "Go",               "DiamondCollected", "DiamondScreenReward",
-                           "TrophyTrumpet", "TrophyCheer",  "HitX",        "ButtonClick", "MenuSlide",
-                           "MainMenu",  "Gameplay"};
+    const char* files[] = {
+        "Jump",          "GoalScored",  "Bark_1", "Bark_2",           "Bark_3",
+        "RoundWon",      "RoundLost",   "Go",     "DiamondCollected", "DiamondScreenReward",
+        "TrophyTrumpet", "TrophyCheer", "HitX",   "ButtonClick",      "MenuSlide",
+        "MainMenu",      "Gameplay"};
     for (const char* name : files) {
         SCOPED_TRACE(name);
         auto clip = engine::ReadWav(folder + "/out/" + name + ".wav");
