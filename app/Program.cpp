@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "content/RenderTestScene.h"
 #include "content/Scenes.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
@@ -10,10 +11,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
+// What a window shows when no scene is asked for. The renderer's test scene stands in until the game's own
+// scenes draw something; then this becomes "Boot".
+constexpr const char* WINDOWED_START_SCENE = RENDER_TEST_SCENE;
 
 void RequestQuit(int) { engine::App::Quit(); }
 
@@ -63,6 +72,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
     cli.add_option("--export-sounds", o.exportSounds, "Write every sound and both music tracks as WAV files into DIR");
+    cli.add_option("--scene", o.scene, "Developer option: start in the scene NAME (for example RenderTest)");
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -84,15 +94,130 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     }
 }
 
-int RunHeadless(const ProgramOptions& options) {
-    engine::SceneManager::LoadScene("Boot");
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
-        if (engine::App::quitRequested()) {
-            break;
-        }
+bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
+    std::string scene = options.scene.empty() ? fallback : options.scene;
+    if (!engine::SceneManager::HasScene(scene)) {
+        std::cerr << "floppy-hoops: there is no scene called " << scene << "\nRun with --help to see the options.\n";
+        return false;
     }
-    return 0;
+    engine::SceneManager::LoadScene(scene);
+    return true;
+}
+
+int RunHeadless(const ProgramOptions& options) {
+    // Nothing is drawn, but text, particles and cameras do what they would for a drawn frame.
+    engine::NullRenderer renderer;
+    engine::App::AddSubsystem(&renderer);
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        std::cerr << "floppy-hoops: --screenshot needs a window; it is not written with --headless\n";
+        status = 1;
+    }
+    if (LoadStartScene(options, "Boot")) {
+        for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
+            if (engine::App::quitRequested()) {
+                break;
+            }
+        }
+    } else {
+        status = 2;
+    }
+    engine::App::RemoveSubsystem(&renderer);
+    return status;
+}
+
+// Frames per second and milliseconds per frame, averaged over about a second.
+class FrameTimer {
+public:
+    /// True when a new average is ready.
+    bool Add(double seconds) {
+        total += seconds;
+        ++count;
+        if (total < 1.0) {
+            return false;
+        }
+        averageMs = total * 1000.0 / count;
+        fps = count / total;
+        total = 0.0;
+        count = 0;
+        return true;
+    }
+    double averageMs = 0.0;
+    double fps = 0.0;
+
+private:
+    double total = 0.0;
+    int count = 0;
+};
+
+int RunWindowed(const ProgramOptions& options) {
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen && !options.windowed;
+    std::string why;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(settings, why);
+    if (!window) {
+        std::cerr << "floppy-hoops: " << why << ".\n"
+                  << "Run with --headless to play without a window, or give it a virtual display:\n"
+                  << "  xvfb-run -s \"-screen 0 540x960x24\" floppy-hoops ...\n";
+        engine::Log::Error("no window: " + why);
+        return 1;
+    }
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::Create(*window);
+    if (!renderer) {
+        std::cerr << "floppy-hoops: this OpenGL driver cannot draw the game (see the log); try --headless\n";
+        return 1;
+    }
+    engine::App::AddSubsystem(window.get());
+    engine::App::AddSubsystem(renderer.get());
+    int status = 0;
+    if (LoadStartScene(options, WINDOWED_START_SCENE)) {
+        FrameTimer timer;
+        auto last = std::chrono::steady_clock::now();
+        bool screenshotRequested = false;
+        for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
+            if (lastFrame && !options.screenshot.empty()) {
+                screenshotRequested = engine::Screenshot(options.screenshot);
+            }
+            auto now = std::chrono::steady_clock::now();
+            double seconds = std::chrono::duration<double>(now - last).count();
+            last = now;
+            // The first frame has no frame before it; it counts as one ordinary frame.
+            engine::App::Tick(frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds));
+            if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
+                char title[96];
+                std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps, timer.averageMs);
+                window->SetTitle(title);
+            }
+            if (engine::App::quitRequested()) {
+                break;
+            }
+        }
+        if (!options.screenshot.empty() && !screenshotRequested) {
+            // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.
+            if (engine::Screenshot(options.screenshot)) {
+                engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
+            }
+        }
+        const engine::FrameImage* shot = renderer->capturedFrame();
+        if (!options.screenshot.empty() && (!shot || !std::filesystem::exists(options.screenshot))) {
+            std::cerr << "floppy-hoops: the screenshot " << options.screenshot << " was not written (see the log)\n";
+            status = 1;
+        }
+    } else {
+        status = 2;
+    }
+    engine::App::RemoveSubsystem(renderer.get());
+    engine::App::RemoveSubsystem(window.get());
+    // Objects go while the GL context still exists, so their GPU copies are freed with them.
+    engine::App::Reset();
+    engine::Font::ClearCache();
+    renderer.reset();
+    window.reset();
+    return status;
 }
 
 } // namespace
@@ -168,8 +293,7 @@ int RunProgram(int argc, char** argv) {
     if (options.headless) {
         status = RunHeadless(options);
     } else {
-        std::cerr << "floppy-hoops: the window is not available in this build yet; run with --headless\n";
-        status = 1;
+        status = RunWindowed(options);
     }
 
     engine::App::Reset();

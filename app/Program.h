@@ -22,6 +22,8 @@ struct ProgramOptions {
     std::string screenshot;
     /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then quit.
     std::string exportSounds;
+    /// Developer option: the scene to start in instead of the default.
+    std::string scene;
 };
 
 /// Data and state folders resolved from the options and the environment.

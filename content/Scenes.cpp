@@ -1,4 +1,8 @@
 #include "content/Scenes.h"
+#include "content/ProgressionObjects.h"
+
+#include "content/RenderTestScene.h"
+#include "content/UiSampleScene.h"
 #include "content/sounds/GameSounds.h"
 
 #include "engine/core/Component.h"
@@ -17,13 +21,19 @@ void BuildBoot() {
     engine::GameObject* controller = engine::GameObject::Create("GameController");
     engine::DontDestroyOnLoad(controller);
     controller->AddComponent<BootLoader>();
+    AddServicesObject();
 }
 
-void BuildMain() { BuildAudioManagerObject(); }
+void BuildMain() {
+    AddProgressionObjects();
+    BuildAudioManagerObject(StoredSoundSwitches());
+}
 
 } // namespace
 
 void RegisterScenes() {
     engine::SceneManager::RegisterScene("Boot", BuildBoot);
     engine::SceneManager::RegisterScene("Main", BuildMain);
+    RegisterRenderTestScene();
+    RegisterUiSampleScene();
 }

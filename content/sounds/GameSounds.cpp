@@ -3,6 +3,8 @@
 #include "content/sounds/SoundEffects.h"
 #include "content/sounds/Synth.h"
 
+#include "game/progression/GameStateManager.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavFile.h"
@@ -134,6 +136,11 @@ bool ExportSounds(const std::string& folder) {
     write(sounds.tracks[static_cast<std::size_t>(AudioManager::Track::Gameplay)], "Gameplay");
     engine::Log::Message("sounds: " + std::to_string(written) + " files written to " + folder);
     return allWritten;
+}
+
+SoundSwitches StoredSoundSwitches() {
+    return {[] { return !GameStateManager::instance || GameStateManager::instance->GetSoundsEnabled(); },
+            [] { return !GameStateManager::instance || GameStateManager::instance->GetMusicEnabled(); }};
 }
 
 engine::GameObject* BuildAudioManagerObject(SoundSwitches switches) {

@@ -27,7 +27,8 @@ public:
     static bool devMode();
     static void SetDevMode(bool dev);
 
-    /// Destroys every object, forgets scenes, subsystems and input, and resets the clock (tests, shutdown).
+    /// Destroys every object, forgets scenes and input, and resets the clock (tests, shutdown). Subsystems
+    /// stay added: whoever added one removes it.
     static void Reset();
 };
 

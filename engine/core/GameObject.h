@@ -174,3 +174,6 @@ T* GameObject::GetComponentInParent() const {
 }
 
 } // namespace engine
+
+// Nearly every user of an object touches its transform.
+#include "engine/core/Transform.h"

@@ -37,9 +37,24 @@ Rect RectTransform::rect() const {
     return {-pivotPoint.x * size.x, -pivotPoint.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorReference() const {
+Rect RectTransform::PlacementRect() const {
+    // After a change of parent the local position belongs to the new parent as it is.
+    return placedUnder == parent() ? placedIn : parentRect();
+}
+
+void RectTransform::UpdateAnchoring() {
+    if (placedUnder != parent()) {
+        placedUnder = parent();
+        placedIn = parentRect();
+        return;
+    }
+    if (parentRect() != placedIn) {
+        SetAnchoredPosition(anchoredPosition());
+    }
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& p) const {
     // Where the pivot sits when the anchored position is zero.
-    Rect p = parentRect();
     Vector2 anchorLo{p.x + p.width * minAnchor.x, p.y + p.height * minAnchor.y};
     Vector2 anchorHi{p.x + p.width * maxAnchor.x, p.y + p.height * maxAnchor.y};
     return {anchorLo.x + (anchorHi.x - anchorLo.x) * pivotPoint.x,
@@ -47,13 +62,15 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-    Vector2 reference = AnchorReference();
+    Vector2 reference = AnchorReference(PlacementRect());
     Vector3 local = localPosition();
     return {local.x - reference.x, local.y - reference.y};
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
-    Vector2 reference = AnchorReference();
+    placedUnder = parent();
+    placedIn = parentRect();
+    Vector2 reference = AnchorReference(placedIn);
     Vector3 local = localPosition();
     SetLocalPosition({reference.x + position.x, reference.y + position.y, local.z});
 }

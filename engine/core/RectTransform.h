@@ -8,7 +8,8 @@ namespace engine {
 
 /// The transform of an interface element: a rectangle placed by anchors in its parent's rectangle.
 /// The local position stays the truth, so plain position and scale animations keep working;
-/// the anchored position is the pivot's offset from the anchors' reference point.
+/// the anchored position is the pivot's offset from the anchors' reference point. When the parent's
+/// rectangle changes (a taller screen), UpdateAnchoring moves the element so its anchored position holds.
 class RectTransform : public Transform {
 public:
     RectTransform() = default;
@@ -33,13 +34,21 @@ public:
     /// The parent's rectangle in the parent's local space; a zero rectangle when the parent has none.
     Rect parentRect() const;
 
+    /// Keeps the anchored position across a change of the parent's rectangle since the element was last
+    /// placed. The canvas calls it on every element, parents first, each frame it draws or is hit tested.
+    void UpdateAnchoring();
+
 private:
-    Vector2 AnchorReference() const;
+    Vector2 AnchorReference(const Rect& parent) const;
+    /// The parent rectangle the local position was made for.
+    Rect PlacementRect() const;
 
     Vector2 minAnchor{0.5f, 0.5f};
     Vector2 maxAnchor{0.5f, 0.5f};
     Vector2 pivotPoint{0.5f, 0.5f};
     Vector2 deltaSize{100.0f, 100.0f};
+    Rect placedIn;
+    const Transform* placedUnder = nullptr;
 };
 
 } // namespace engine

@@ -30,11 +30,23 @@ const char* TypeName(const Value& v) {
 }
 
 // Copies the write-ahead log back into the database on a second connection, away from the game's thread,
-// so no Save ever waits for a checkpoint.
+// so no Save ever waits for a checkpoint. One checkpoint is asked for per CHECKPOINT_PAGES pages the log
+// grows by, so a long stream of saves does not keep the worker (and the disk) busy after every commit.
 class Checkpointer {
 public:
     // A worker still waiting when the program exits would block the condition's destruction for ever.
     ~Checkpointer() { Stop(); }
+
+    /// Called on the game's thread after each commit with the pages now in the log.
+    void Committed(int pages) {
+        if (pages < lastRequestPages) {
+            lastRequestPages = 0; // the log restarted from its beginning
+        }
+        if (pages - lastRequestPages >= CHECKPOINT_PAGES) {
+            lastRequestPages = pages;
+            Request();
+        }
+    }
 
     void Start(const std::string& path) {
         Stop();
@@ -46,6 +58,7 @@ public:
         }
         sqlite3_busy_timeout(db, 5000);
         stopping = false;
+        lastRequestPages = 0;
         worker = std::thread([this] { Run(); });
     }
 
@@ -94,6 +107,8 @@ private:
         }
     }
 
+    static constexpr int CHECKPOINT_PAGES = 500;
+    int lastRequestPages = 0;
     sqlite3* db = nullptr;
     std::thread worker;
     std::mutex mutex;
@@ -102,12 +117,8 @@ private:
     bool stopping = false;
 };
 
-constexpr int CHECKPOINT_PAGES = 500;
-
 int OnWalCommit(void* context, sqlite3*, const char*, int pages) {
-    if (pages >= CHECKPOINT_PAGES) {
-        static_cast<Checkpointer*>(context)->Request();
-    }
+    static_cast<Checkpointer*>(context)->Committed(pages);
     return SQLITE_OK;
 }
 
@@ -274,7 +285,11 @@ private:
         if (!CheckSchema(reason)) {
             return false;
         }
+        // NORMAL in WAL mode survives a killed process; only a power cut may lose the last commits.
         Exec("PRAGMA synchronous=NORMAL");
+        // A long unbroken stream of saves can outrun the background checkpoint; once it catches up and
+        // the log restarts, the file is cut back to this size.
+        Exec("PRAGMA journal_size_limit=4194304");
         if (!Prepare(reason)) {
             return false;
         }

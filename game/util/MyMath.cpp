@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +164,25 @@ float MyMath::DistanceToRectangle(const std::array<Vector2, 4>& screenPoints, Ve
         best = std::min(best, DistancePointToLineSegment(mousePos, screenPoints[i], screenPoints[(i + 1) % 4]));
     }
     return best;
+}
+
+float MyMath::DistanceToRectangle(const std::array<Vector3, 4>& worldPoints, Vector2 mousePos, const engine::Camera& cam) {
+    std::array<Vector2, 4> screenPoints;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Vector3 screen = cam.WorldToScreenPoint(worldPoints[i]);
+        screenPoints[i] = {screen.x, screen.y};
+    }
+    return DistanceToRectangle(screenPoints, mousePos);
+}
+
+Vector3 MyMath::WorldToLocalPoint(const Vector3& worldPos, const engine::Camera& worldCam, const engine::Camera& uiCam,
+                                  const engine::Transform* relativeTo) {
+    Vector3 viewport = worldCam.WorldToViewportPoint(worldPos);
+    Vector3 point = uiCam.ViewportToWorldPoint(viewport);
+    if (relativeTo && relativeTo->parent()) {
+        return relativeTo->parent()->InverseTransformPoint(point);
+    }
+    return point;
 }
 
 int MyMath::AdjustByDPI(float height) {

@@ -7,6 +7,11 @@
 
 #include <array>
 
+namespace engine {
+class Camera;
+class Transform;
+} // namespace engine
+
 /// Small numeric helpers shared by the match and the screens. Angles are in degrees.
 class MyMath {
 public:
@@ -41,6 +46,13 @@ public:
     static float DistancePointToLineSegment(engine::Vector2 point, engine::Vector2 a, engine::Vector2 b);
     /// 0 inside the quadrilateral, else the distance to its nearest edge.
     static float DistanceToRectangle(const std::array<engine::Vector2, 4>& screenPoints, engine::Vector2 mousePos);
+    /// The four world points projected to screen points by `cam`, then as above.
+    static float DistanceToRectangle(const std::array<engine::Vector3, 4>& worldPoints, engine::Vector2 mousePos,
+                                     const engine::Camera& cam);
+    /// A world point seen by `worldCam`, placed at the same viewport point (and distance) of `uiCam`; in the
+    /// local space of relativeTo's parent when relativeTo and its parent exist.
+    static engine::Vector3 WorldToLocalPoint(const engine::Vector3& worldPos, const engine::Camera& worldCam,
+                                             const engine::Camera& uiCam, const engine::Transform* relativeTo);
     /// A height in pixels scaled for the screen's density, made even.
     static int AdjustByDPI(float height);
     /// Rounds each component to the nearest whole number, halves to even.

@@ -1,0 +1,39 @@
+#include "content/ProgressionObjects.h"
+#include "content/Catalogue.h"
+
+#include "game/progression/GameData.h"
+#include "game/progression/GameStateManager.h"
+#include "game/progression/GameTuningValues.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
+
+#include "engine/core/GameObject.h"
+
+namespace {
+
+// Progress is loaded before anything else in the scene starts, since the match and the screens read it
+// when they start.
+constexpr int TUNING_VALUES_START_ORDER = -300;
+constexpr int CATALOGUE_START_ORDER = -200;
+constexpr int GAME_STATE_START_ORDER = -100;
+
+} // namespace
+
+ProgressionObjects AddProgressionObjects() {
+    ProgressionObjects objects;
+    objects.tuningValues = engine::GameObject::Create("GameTuningValues")->AddComponent<GameTuningValues>();
+    objects.tuningValues->startOrder = TUNING_VALUES_START_ORDER;
+    objects.catalogue = engine::GameObject::Create("GameData")->AddComponent<GameData>();
+    objects.catalogue->startOrder = CATALOGUE_START_ORDER;
+    FillCatalogue(*objects.catalogue);
+    objects.gameState = engine::GameObject::Create("GameStateManager")->AddComponent<GameStateManager>();
+    objects.gameState->startOrder = GAME_STATE_START_ORDER;
+    return objects;
+}
+
+void AddServicesObject() {
+    engine::GameObject* services = engine::GameObject::Create("Services");
+    engine::DontDestroyOnLoad(services);
+    services->AddComponent<AnalyticsManager>();
+    services->AddComponent<AdsManager>();
+}

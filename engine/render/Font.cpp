@@ -1,0 +1,462 @@
+#include "engine/render/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int GLYPH_PADDING = 2;
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+struct FontFiles {
+    std::vector<std::string> names;
+    const char* package;
+};
+
+FontFiles FilesFor(FontStyle style) {
+    switch (style) {
+    case FontStyle::Title:
+        return {{"LeagueSpartan-Black.otf", "LeagueSpartan-ExtraBold.otf", "LeagueSpartan-Bold.otf"},
+                "fonts-league-spartan"};
+    case FontStyle::Body:
+        return {{"Comfortaa-Bold.ttf", "Comfortaa-Regular.ttf"}, "fonts-comfortaa"};
+    case FontStyle::Plain:
+        break;
+    }
+    return {{"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}, "fonts-dejavu-core"};
+}
+
+const char* StyleName(FontStyle style) {
+    switch (style) {
+    case FontStyle::Title:
+        return "title";
+    case FontStyle::Body:
+        return "body";
+    case FontStyle::Plain:
+        break;
+    }
+    return "plain";
+}
+
+std::vector<fs::path> FontFolders() {
+    std::vector<fs::path> folders;
+    if (!Resources::root().empty()) {
+        folders.emplace_back(fs::path(Resources::root()) / "fonts");
+    }
+    folders.emplace_back("/usr/share/fonts");
+    folders.emplace_back("/usr/local/share/fonts");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        folders.emplace_back(fs::path(home) / ".local/share/fonts");
+    }
+    return folders;
+}
+
+std::string FindByName(const std::string& fileName) {
+    std::error_code error;
+    for (const fs::path& folder : FontFolders()) {
+        if (!fs::is_directory(folder, error)) {
+            continue;
+        }
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            if (it->path().filename() == fileName) {
+                return it->path().string();
+            }
+        }
+    }
+    return {};
+}
+
+bool EnsureTtf() {
+    if (TTF_WasInit() > 0) {
+        return true;
+    }
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::map<std::pair<int, int>, std::shared_ptr<Font>>& Cache() {
+    static std::map<std::pair<int, int>, std::shared_ptr<Font>> cache;
+    return cache;
+}
+
+int AtlasSide(int pixelSize) {
+    // Room for about 160 glyphs of this size.
+    double wanted = std::sqrt(double(pixelSize + GLYPH_PADDING) * (pixelSize + GLYPH_PADDING) * 0.8 * 160.0);
+    int side = 256;
+    while (side < wanted && side < 4096) {
+        side *= 2;
+    }
+    return side;
+}
+
+} // namespace
+
+std::string Font::FindFile(FontStyle style) {
+    for (FontStyle tried : {style, FontStyle::Plain}) {
+        for (const std::string& name : FilesFor(tried).names) {
+            std::string found = FindByName(name);
+            if (!found.empty()) {
+                return found;
+            }
+        }
+    }
+    return {};
+}
+
+std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    auto key = std::make_pair(static_cast<int>(style), pixelSize);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) {
+        return it->second;
+    }
+    std::string path = FindFile(style);
+    if (path.empty()) {
+        static bool reported[3] = {false, false, false};
+        if (!reported[static_cast<int>(style)]) {
+            reported[static_cast<int>(style)] = true;
+            Log::Error(std::string("No font found for ") + StyleName(style) + " text: install " +
+                       FilesFor(style).package + " or " + FilesFor(FontStyle::Plain).package +
+                       " (scripts/deps does); text is not drawn");
+        }
+        return nullptr;
+    }
+    std::shared_ptr<Font> font = Load(path, pixelSize);
+    if (font) {
+        cache[key] = font;
+    }
+    return font;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
+    if (!EnsureTtf()) {
+        return nullptr;
+    }
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!opened) {
+        Log::Error("Cannot open the font " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+    std::shared_ptr<Font> font(new Font());
+    font->ttf = opened;
+    font->size = pixelSize;
+    font->filePath = path;
+    font->fontAscent = static_cast<float>(TTF_FontAscent(opened));
+    font->fontDescent = static_cast<float>(-TTF_FontDescent(opened));
+    font->fontLineHeight = static_cast<float>(std::max(TTF_FontLineSkip(opened), TTF_FontHeight(opened)));
+    int side = AtlasSide(pixelSize);
+    font->atlasTexture = std::make_shared<Texture>(
+        side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 0), TextureSettings{});
+    // Transparent texels are white too, so filtering at a glyph's edge does not darken it.
+    auto& texels = font->atlasTexture->MutablePixels();
+    for (std::size_t i = 0; i < texels.size(); i += 4) {
+        texels[i] = texels[i + 1] = texels[i + 2] = 255;
+    }
+    font->atlasTexture->name = "glyphs of " + fs::path(path).filename().string() + " " + std::to_string(pixelSize);
+    font->Prepare(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
+    return font;
+}
+
+void Font::ClearCache() { Cache().clear(); }
+
+Font::~Font() {
+    if (ttf && TTF_WasInit() > 0) {
+        TTF_CloseFont(static_cast<TTF_Font*>(ttf));
+    }
+}
+
+bool Font::Pack(int width, int height, int& x, int& y) {
+    int side = atlasTexture->width();
+    if (width + GLYPH_PADDING > side || height + GLYPH_PADDING > side) {
+        return false;
+    }
+    if (shelfX + width + GLYPH_PADDING > side) {
+        shelfY += shelfHeight;
+        shelfX = 0;
+        shelfHeight = 0;
+    }
+    if (shelfY + height + GLYPH_PADDING > side) {
+        return false;
+    }
+    x = shelfX + GLYPH_PADDING;
+    y = shelfY + GLYPH_PADDING;
+    shelfX += width + GLYPH_PADDING;
+    shelfHeight = std::max(shelfHeight, height + GLYPH_PADDING);
+    return true;
+}
+
+const Glyph* Font::GetGlyph(char32_t codepoint) {
+    if (auto it = glyphs.find(codepoint); it != glyphs.end()) {
+        return &it->second;
+    }
+    TTF_Font* font = static_cast<TTF_Font*>(ttf);
+    if (codepoint > 0x10FFFF || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint))) {
+        if (codepoint == U'?') {
+            return nullptr;
+        }
+        const Glyph* question = GetGlyph(U'?');
+        if (question) {
+            glyphs[codepoint] = *question;
+            glyphs[codepoint].codepoint = codepoint;
+            return &glyphs[codepoint];
+        }
+        return nullptr;
+    }
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        return nullptr;
+    }
+    Glyph glyph;
+    glyph.codepoint = codepoint;
+    glyph.advance = static_cast<float>(advance);
+
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (rendered) {
+        SDL_FreeSurface(rendered);
+    }
+    if (surface) {
+        // The surface is a line of text one glyph long; find the inked part of it.
+        SDL_LockSurface(surface);
+        auto alphaAt = [surface](int x, int y) {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+        };
+        int left = surface->w, right = -1, top = surface->h, bottom = -1;
+        for (int y = 0; y < surface->h; ++y) {
+            for (int x = 0; x < surface->w; ++x) {
+                if (alphaAt(x, y) > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        int inkWidth = right - left + 1;
+        int inkHeight = bottom - top + 1;
+        int atlasX = 0, atlasY = 0;
+        if (right >= left && bottom >= top) {
+            if (!Pack(inkWidth, inkHeight, atlasX, atlasY)) {
+                SDL_UnlockSurface(surface);
+                SDL_FreeSurface(surface);
+                if (!atlasFullReported) {
+                    atlasFullReported = true;
+                    Log::Warning("The glyph atlas of " + atlasTexture->name + " is full; further characters are not drawn");
+                }
+                return nullptr;
+            }
+            auto& texels = atlasTexture->MutablePixels();
+            int side = atlasTexture->width();
+            for (int y = 0; y < inkHeight; ++y) {
+                for (int x = 0; x < inkWidth; ++x) {
+                    texels[(static_cast<std::size_t>(atlasY + y) * side + atlasX + x) * 4 + 3] =
+                        alphaAt(left + x, top + y);
+                }
+            }
+            atlasTexture->MarkChanged();
+            // The surface's left edge is where the pen starts, moved left by a negative bearing; its top is
+            // the font's ascent above the baseline.
+            float surfaceLeft = static_cast<float>(std::min(0, minX));
+            glyph.box = Rect(surfaceLeft + left, fontAscent - bottom - 1, static_cast<float>(inkWidth),
+                             static_cast<float>(inkHeight));
+            glyph.uv = Rect(static_cast<float>(atlasX) / side, static_cast<float>(atlasY) / side,
+                            static_cast<float>(inkWidth) / side, static_cast<float>(inkHeight) / side);
+        }
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+    }
+    return &(glyphs[codepoint] = glyph);
+}
+
+void Font::Prepare(std::string_view utf8) {
+    for (std::size_t offset = 0; offset < utf8.size();) {
+        char32_t c = DecodeUtf8(utf8, offset);
+        if (c != U'\n' && c != U'\r') {
+            GetGlyph(c);
+        }
+    }
+}
+
+char32_t Font::DecodeUtf8(std::string_view text, std::size_t& offset) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char first = byte(offset);
+    int length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || offset + length > text.size()) {
+        ++offset;
+        return REPLACEMENT;
+    }
+    char32_t c = length == 1 ? first : first & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        unsigned char next = byte(offset + i);
+        if ((next & 0xC0) != 0x80) {
+            ++offset;
+            return REPLACEMENT;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
+    offset += length;
+    if (c < SMALLEST[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return REPLACEMENT;
+    }
+    return c;
+}
+
+float Font::MeasureWidth(std::string_view utf8, float scale) {
+    TextLayoutSettings settings;
+    settings.scale = scale;
+    float widest = 0.0f;
+    for (const TextLine& line : Layout(utf8, settings).lines) {
+        widest = std::max(widest, line.width);
+    }
+    return widest;
+}
+
+TextLayout Font::Layout(std::string_view utf8, const TextLayoutSettings& settings) {
+    struct Item {
+        char32_t c;
+        std::size_t offset;
+        const Glyph* glyph;
+    };
+    std::vector<Item> items;
+    for (std::size_t offset = 0; offset < utf8.size();) {
+        std::size_t at = offset;
+        char32_t c = DecodeUtf8(utf8, offset);
+        if (c == U'\r') {
+            continue;
+        }
+        items.push_back({c, at, c == U'\n' ? nullptr : GetGlyph(c)});
+    }
+    const float scale = settings.scale;
+    auto advanceOf = [&](const Item& item) { return item.glyph ? item.glyph->advance * scale : 0.0f; };
+
+    // Break into lines of item ranges [begin, end).
+    struct Range {
+        std::size_t begin, end;
+    };
+    std::vector<Range> ranges;
+    std::size_t lineStart = 0;
+    float penX = 0.0f;
+    std::size_t lastSpace = SIZE_MAX;
+    for (std::size_t i = 0; i <= items.size(); ++i) {
+        if (i == items.size() || items[i].c == U'\n') {
+            ranges.push_back({lineStart, i});
+            lineStart = i + 1;
+            penX = 0.0f;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (items[i].c == U' ') {
+            lastSpace = i;
+        }
+        float advance = advanceOf(items[i]);
+        bool overflows = settings.wrapWidth > 0.0f && penX + advance > settings.wrapWidth + 1e-3f && items[i].c != U' ';
+        if (overflows && i > lineStart) {
+            if (lastSpace != SIZE_MAX && lastSpace > lineStart) {
+                ranges.push_back({lineStart, lastSpace});
+                lineStart = lastSpace + 1;
+            } else {
+                ranges.push_back({lineStart, i});
+                lineStart = i;
+            }
+            lastSpace = SIZE_MAX;
+            penX = 0.0f;
+            for (std::size_t k = lineStart; k < i; ++k) {
+                penX += advanceOf(items[k]);
+            }
+        }
+        penX += advance;
+    }
+
+    TextLayout layout;
+    layout.lineHeight = fontLineHeight * scale * settings.lineSpacing;
+    for (const Range& range : ranges) {
+        TextLine line;
+        std::size_t end = range.end;
+        while (end > range.begin && items[end - 1].c == U' ') {
+            --end;
+        }
+        for (std::size_t k = range.begin; k < end; ++k) {
+            line.width += advanceOf(items[k]);
+        }
+        line.beginByte = range.begin < items.size() ? items[range.begin].offset : utf8.size();
+        line.endByte = range.end < items.size() ? items[range.end].offset : utf8.size();
+        layout.lines.push_back(line);
+    }
+    float widest = 0.0f;
+    for (const TextLine& line : layout.lines) {
+        widest = std::max(widest, line.width);
+    }
+    layout.width = settings.wrapWidth > 0.0f ? settings.wrapWidth : widest;
+    layout.height = layout.lineHeight * static_cast<float>(layout.lines.size());
+
+    bool anyInk = false;
+    float inkMinX = 0, inkMinY = 0, inkMaxX = 0, inkMaxY = 0;
+    for (std::size_t l = 0; l < layout.lines.size(); ++l) {
+        TextLine& line = layout.lines[l];
+        float free = layout.width - line.width;
+        line.x = settings.alignment == TextAlignment::Left     ? 0.0f
+                 : settings.alignment == TextAlignment::Center ? free * 0.5f
+                                                               : free;
+        line.baseline = -(layout.lineHeight * static_cast<float>(l) + fontAscent * scale * settings.lineSpacing);
+        float pen = line.x;
+        for (std::size_t k = ranges[l].begin; k < ranges[l].end; ++k) {
+            const Item& item = items[k];
+            if (!item.glyph) {
+                continue;
+            }
+            const Glyph& g = *item.glyph;
+            if (g.box.width > 0.0f && g.box.height > 0.0f) {
+                PlacedGlyph placed;
+                placed.codepoint = item.c;
+                placed.box = Rect(pen + g.box.x * scale, line.baseline + g.box.y * scale, g.box.width * scale,
+                                  g.box.height * scale);
+                placed.uv = g.uv;
+                placed.byteOffset = item.offset;
+                placed.line = static_cast<int>(l);
+                layout.glyphs.push_back(placed);
+                if (!anyInk) {
+                    inkMinX = placed.box.xMin();
+                    inkMinY = placed.box.yMin();
+                    inkMaxX = placed.box.xMax();
+                    inkMaxY = placed.box.yMax();
+                    anyInk = true;
+                } else {
+                    inkMinX = std::min(inkMinX, placed.box.xMin());
+                    inkMinY = std::min(inkMinY, placed.box.yMin());
+                    inkMaxX = std::max(inkMaxX, placed.box.xMax());
+                    inkMaxY = std::max(inkMaxY, placed.box.yMax());
+                }
+            }
+            pen += g.advance * scale;
+        }
+    }
+    if (anyInk) {
+        layout.inkBounds = Rect(inkMinX, inkMinY, inkMaxX - inkMinX, inkMaxY - inkMinY);
+    }
+    return layout;
+}
+
+} // namespace engine

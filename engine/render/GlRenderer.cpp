@@ -1,0 +1,666 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/DebugDraw.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Profile.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiBatch.h"
+#include "engine/render/Window.h"
+#include "engine/render/internal/GpuContext.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+// Kept to what GLSL ES 3.00 also has, so the same bodies build for phones with "#version 300 es".
+constexpr const char* VERTEX_SHADER = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* FRAGMENT_SHADER = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uRimLight;
+uniform float uRim;
+uniform float uSoftness;
+uniform float uEmission;
+uniform vec3 uEye;
+uniform float uOrthographic;
+uniform vec3 uViewDirection;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor * uColor;
+    vec3 colour = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) {
+            n = -n;
+        }
+        vec3 toEye = uOrthographic > 0.5 ? -uViewDirection : normalize(uEye - vWorld);
+        float facing = dot(n, uToLight);
+        // A soft cartoon band between the lit and the shaded side.
+        float band = smoothstep(-0.15, 0.45, facing);
+        vec3 shade = uAmbient * (0.55 + 0.45 * uSoftness);
+        vec3 lighting = mix(shade, uLightColor, band);
+        float highlight = smoothstep(0.90, 0.97, max(dot(n, normalize(uToLight + toEye)), 0.0)) * 0.18;
+        float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 2.5) * uRimLight.a * uRim * (0.35 + 0.65 * band);
+        colour = base.rgb * lighting + uLightColor * highlight + uRimLight.rgb * rim;
+        colour = mix(colour, base.rgb, uEmission);
+    }
+    fragColor = vec4(colour, base.a);
+}
+)";
+
+struct UiGpuVertex {
+    float x, y;
+    float u, v;
+    float r, g, b, a;
+};
+
+GLuint Compile(GLenum kind, const char* body) {
+    std::string source = std::string("#version 330 core\n") + body;
+    const char* text = source.c_str();
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char logText[2048] = {};
+        glGetShaderInfoLog(shader, sizeof logText, nullptr, logText);
+        Log::Error(std::string("shader does not compile: ") + logText);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Matrix4x4 Transposed(const Matrix4x4& m) {
+    Matrix4x4 t;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            t(r, c) = m(c, r);
+        }
+    }
+    return t;
+}
+
+void NormalMatrix3(const Matrix4x4& model, float out[9]) {
+    Matrix4x4 n = Transposed(model.Inverse());
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            out[c * 3 + r] = n(r, c);
+        }
+    }
+}
+
+Matrix4x4 FrameProjection(const Rect& frame, float depthRange) {
+    return Matrix4x4::Orthographic(frame.xMin(), frame.xMax(), frame.yMin(), frame.yMax(), -depthRange, depthRange);
+}
+
+} // namespace
+
+struct GlRenderer::Gpu {
+    std::uint64_t context = 0;
+    GLuint program = 0;
+    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uUvTransform = -1, uTexture = -1, uColor = -1,
+          uLit = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uRimLight = -1, uRim = -1, uSoftness = -1,
+          uEmission = -1, uEye = -1, uOrthographic = -1, uViewDirection = -1;
+    GLuint uiArray = 0, uiBuffers[2] = {0, 0};
+    GLuint lineArray = 0, lineBuffer = 0;
+    std::vector<UiGpuVertex> uiVertices;
+    std::vector<MeshVertex> lineVertices;
+    Material fallbackMaterial{"Default"};
+    // Per-draw state already set, to skip repeated calls.
+    const Texture* boundTexture = nullptr;
+    int blendState = -1;
+    int cullState = -1;
+    int depthWriteState = -1;
+    Rect frame;
+    Matrix4x4 viewProjection;
+
+    void Bind(const Texture* texture);
+    void SetBlend(int mode);
+    void SetCull(bool cull);
+    void SetDepthWrite(bool write);
+    void Upload(Mesh& mesh);
+    void SetLighting(const Vector3& eye, bool orthographic, const Vector3& viewDirection);
+    void DrawRenderer(MeshRenderer& renderer, FrameStats& stats);
+    void Scissor(const Rect& clip, const Rect& painterFrame);
+};
+
+void GlRenderer::Gpu::Bind(const Texture* texture) {
+    const Texture* t = texture ? texture : Texture::white().get();
+    if (t->gpuContext != context || !t->gpuHandle) {
+        auto* writable = const_cast<Texture*>(t);
+        glGenTextures(1, &writable->gpuHandle);
+        writable->gpuContext = context;
+        writable->gpuVersion = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
+    boundTexture = t;
+    if (t->gpuVersion != t->version()) {
+        auto* writable = const_cast<Texture*>(t);
+        const TextureSettings& s = t->settings();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels().data());
+        GLint filter = s.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+        GLint minFilter = s.mipmaps ? (filter == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : filter;
+        if (s.mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        GLint wrap = s.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        writable->gpuVersion = t->version();
+    }
+}
+
+void GlRenderer::Gpu::SetBlend(int mode) {
+    if (mode == blendState) {
+        return;
+    }
+    blendState = mode;
+    if (mode == 0) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (mode == 2) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void GlRenderer::Gpu::SetCull(bool cull) {
+    if (int(cull) == cullState) {
+        return;
+    }
+    cullState = cull;
+    cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::Gpu::SetDepthWrite(bool write) {
+    if (int(write) == depthWriteState) {
+        return;
+    }
+    depthWriteState = write;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderer::Gpu::Upload(Mesh& mesh) {
+    if (mesh.gpuContext != context || !mesh.gpuVertexArray) {
+        glGenVertexArrays(1, &mesh.gpuVertexArray);
+        glGenBuffers(2, mesh.gpuBuffers);
+        mesh.gpuContext = context;
+        mesh.gpuVersion = 0;
+        mesh.gpuVertexCapacity = 0;
+        mesh.gpuIndexCapacity = 0;
+        glBindVertexArray(mesh.gpuVertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuBuffers[0]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuBuffers[1]);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    } else {
+        glBindVertexArray(mesh.gpuVertexArray);
+    }
+    if (mesh.gpuVersion == mesh.version()) {
+        return;
+    }
+    mesh.gpuVersion = mesh.version();
+    GLenum usage = mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuBuffers[0]);
+    std::size_t vertexBytes = mesh.vertices.size() * sizeof(MeshVertex);
+    if (vertexBytes > mesh.gpuVertexCapacity || !mesh.dynamic) {
+        mesh.gpuVertexCapacity = std::max<std::size_t>(vertexBytes, 64);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.gpuVertexCapacity), nullptr, usage);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
+    std::size_t indexBytes = mesh.indices.size() * sizeof(std::uint32_t);
+    if (indexBytes > mesh.gpuIndexCapacity || !mesh.dynamic) {
+        mesh.gpuIndexCapacity = std::max<std::size_t>(indexBytes, 64);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.gpuIndexCapacity), nullptr, usage);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), mesh.indices.data());
+}
+
+void GlRenderer::Gpu::SetLighting(const Vector3& eye, bool orthographic, const Vector3& viewDirection) {
+    Vector3 toLight = Vector3(-0.35f, 0.8f, -0.5f).normalized();
+    Color lightColour = Color::white();
+    if (const Light* light = Light::main()) {
+        toLight = -light->direction().normalized();
+        lightColour = light->color * light->intensity;
+    }
+    const Color& ambient = RenderSettings::ambientLight;
+    const Color& rim = RenderSettings::rimLight;
+    glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(uLightColor, lightColour.r, lightColour.g, lightColour.b);
+    glUniform3f(uAmbient, ambient.r, ambient.g, ambient.b);
+    glUniform4f(uRimLight, rim.r, rim.g, rim.b, rim.a);
+    glUniform1f(uSoftness, RenderSettings::shadowSoftness);
+    glUniform3f(uEye, eye.x, eye.y, eye.z);
+    glUniform1f(uOrthographic, orthographic ? 1.0f : 0.0f);
+    glUniform3f(uViewDirection, viewDirection.x, viewDirection.y, viewDirection.z);
+}
+
+void GlRenderer::Gpu::DrawRenderer(MeshRenderer& renderer, FrameStats& stats) {
+    Mesh& mesh = *renderer.mesh();
+    const Material& material = renderer.sharedMaterial() ? *renderer.sharedMaterial() : fallbackMaterial;
+    Upload(mesh);
+    Matrix4x4 model = renderer.drawMatrix();
+    float normal[9];
+    NormalMatrix3(model, normal);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
+    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, normal);
+    const Color& c = material.color();
+    glUniform4f(uColor, c.r, c.g, c.b, c.a);
+    glUniform1f(uLit, material.kind == MaterialKind::Lit ? 1.0f : 0.0f);
+    glUniform1f(uRim, material.rim);
+    glUniform1f(uEmission, material.emission);
+    glUniform4f(uUvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+                material.textureOffset.y);
+    Bind(material.texture().get());
+    bool transparent = material.IsTransparent();
+    SetBlend(!transparent ? 0 : material.blend == BlendMode::Additive ? 2 : 1);
+    SetDepthWrite(!transparent || material.transparentDepthWrite);
+    SetCull(!material.doubleSided);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(mesh.indices.size() / 3);
+}
+
+void GlRenderer::Gpu::Scissor(const Rect& clip, const Rect& painterFrame) {
+    if (clip.width < 0.0f || painterFrame.width == 0.0f || painterFrame.height == 0.0f) {
+        glScissor(static_cast<GLint>(frame.x), static_cast<GLint>(frame.y), static_cast<GLsizei>(frame.width),
+                  static_cast<GLsizei>(frame.height));
+        return;
+    }
+    float sx = frame.width / painterFrame.width, sy = frame.height / painterFrame.height;
+    float x0 = std::max(frame.xMin(), frame.x + (clip.xMin() - painterFrame.x) * sx);
+    float y0 = std::max(frame.yMin(), frame.y + (clip.yMin() - painterFrame.y) * sy);
+    float x1 = std::min(frame.xMax(), frame.x + (clip.xMax() - painterFrame.x) * sx);
+    float y1 = std::min(frame.yMax(), frame.y + (clip.yMax() - painterFrame.y) * sy);
+    auto ix0 = static_cast<GLint>(std::lround(x0)), iy0 = static_cast<GLint>(std::lround(y0));
+    glScissor(ix0, iy0, std::max(0, static_cast<GLint>(std::lround(x1)) - ix0),
+              std::max(0, static_cast<GLint>(std::lround(y1)) - iy0));
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(window));
+    if (!renderer->Init()) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+GlRenderer::GlRenderer(Window& w) : window(w), gpu(std::make_unique<Gpu>()) {}
+
+bool GlRenderer::Init() {
+    if (epoxy_gl_version() < 33) {
+        Log::Error("OpenGL 3.3 is needed to draw; this driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                   std::to_string(epoxy_gl_version() % 10));
+        return false;
+    }
+    gpu->context = detail::NewGpuContextNumber();
+    detail::SetCurrentGpuContext(gpu->context);
+    GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (!vertex || !fragment) {
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char logText[2048] = {};
+        glGetProgramInfoLog(program, sizeof logText, nullptr, logText);
+        Log::Error(std::string("shaders do not link: ") + logText);
+        glDeleteProgram(program);
+        return false;
+    }
+    Gpu& g = *gpu;
+    g.program = program;
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    g.uModel = at("uModel");
+    g.uViewProjection = at("uViewProjection");
+    g.uNormalMatrix = at("uNormalMatrix");
+    g.uUvTransform = at("uUvTransform");
+    g.uTexture = at("uTexture");
+    g.uColor = at("uColor");
+    g.uLit = at("uLit");
+    g.uToLight = at("uToLight");
+    g.uLightColor = at("uLightColor");
+    g.uAmbient = at("uAmbient");
+    g.uRimLight = at("uRimLight");
+    g.uRim = at("uRim");
+    g.uSoftness = at("uSoftness");
+    g.uEmission = at("uEmission");
+    g.uEye = at("uEye");
+    g.uOrthographic = at("uOrthographic");
+    g.uViewDirection = at("uViewDirection");
+
+    glGenVertexArrays(1, &g.uiArray);
+    glGenBuffers(2, g.uiBuffers);
+    glBindVertexArray(g.uiArray);
+    glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiBuffers[1]);
+    const auto stride = static_cast<GLsizei>(sizeof(UiGpuVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiGpuVertex, x)));
+    glVertexAttrib3f(1, 0, 0, -1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiGpuVertex, u)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiGpuVertex, r)));
+
+    glGenVertexArrays(1, &g.lineArray);
+    glGenBuffers(1, &g.lineBuffer);
+    glBindVertexArray(g.lineArray);
+    glBindBuffer(GL_ARRAY_BUFFER, g.lineBuffer);
+    const auto lineStride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
+
+    glUseProgram(program);
+    glUniform1i(g.uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    return glGetError() == GL_NO_ERROR;
+}
+
+GlRenderer::~GlRenderer() {
+    if (!gpu || !gpu->program) {
+        return;
+    }
+    glDeleteProgram(gpu->program);
+    glDeleteVertexArrays(1, &gpu->uiArray);
+    glDeleteBuffers(2, gpu->uiBuffers);
+    glDeleteVertexArrays(1, &gpu->lineArray);
+    glDeleteBuffers(1, &gpu->lineBuffer);
+    // Whatever else was uploaded goes with the context; handles of it are not used again.
+    if (detail::CurrentGpuContext() == gpu->context) {
+        detail::SetCurrentGpuContext(0);
+    }
+}
+
+bool GlRenderer::RequestScreenshot(const std::string& path) {
+    screenshotPaths.push_back(path);
+    return true;
+}
+
+void GlRenderer::ReadFrame(FrameImage& image) {
+    Rect frame = window.frame();
+    image.width = static_cast<int>(frame.width);
+    image.height = static_cast<int>(frame.height);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.width) * image.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(static_cast<GLint>(frame.x), static_cast<GLint>(frame.y), image.width, image.height, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(&bottomUp[(image.height - 1 - y) * row], row, &image.rgba[y * row]);
+    }
+    // What is on screen is opaque, whatever alpha the blending left behind.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
+}
+
+void GlRenderer::Draw() {
+    PROFILE_SCOPE("render");
+    detail::SetCurrentGpuContext(gpu->context);
+    Gpu& g = *gpu;
+    g.frame = window.frame();
+    g.boundTexture = nullptr;
+    g.blendState = g.cullState = g.depthWriteState = -1;
+    frameStats = {};
+
+    PrepareRenderers();
+    passes = GatherPasses();
+    frameStats.cameras = static_cast<int>(passes.size());
+
+    glUseProgram(g.program);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
+    const Color& bars = RenderSettings::letterboxColor;
+    glClearColor(bars.r, bars.g, bars.b, 1.0f);
+    g.SetDepthWrite(true);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+
+    for (const CameraPass& pass : passes) {
+        DrawPass(pass);
+        PaintInterface(pass.camera);
+    }
+    glViewport(static_cast<GLint>(g.frame.x), static_cast<GLint>(g.frame.y), static_cast<GLsizei>(g.frame.width),
+               static_cast<GLsizei>(g.frame.height));
+    PaintInterface(nullptr);
+    glBindVertexArray(0);
+
+    if (captureNext || !screenshotPaths.empty()) {
+        ReadFrame(captured);
+        captureNext = false;
+        for (const std::string& path : screenshotPaths) {
+            captured.WritePng(path);
+        }
+        screenshotPaths.clear();
+    }
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        static int reported = 0;
+        if (reported++ < 5) {
+            Log::Warning("GL error " + std::to_string(error) + " while drawing a frame");
+        }
+    }
+    if (present) {
+        window.Present();
+    }
+}
+
+void GlRenderer::DrawPass(const CameraPass& pass) {
+    Gpu& g = *gpu;
+    const Camera& camera = *pass.camera;
+    Rect r = camera.rect;
+    GLint x = static_cast<GLint>(std::lround(g.frame.x + r.x * g.frame.width));
+    GLint y = static_cast<GLint>(std::lround(g.frame.y + r.y * g.frame.height));
+    auto w = static_cast<GLsizei>(std::lround(r.width * g.frame.width));
+    auto h = static_cast<GLsizei>(std::lround(r.height * g.frame.height));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    if (camera.clearFlags != CameraClearFlags::Nothing) {
+        GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        g.SetDepthWrite(true);
+        glClear(mask);
+    }
+    g.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, g.viewProjection.m);
+    g.SetLighting(camera.transform()->position(), camera.orthographic, camera.transform()->forward());
+    glEnable(GL_DEPTH_TEST);
+    for (MeshRenderer* renderer : pass.opaque) {
+        g.DrawRenderer(*renderer, frameStats);
+    }
+    for (MeshRenderer* renderer : pass.transparent) {
+        g.DrawRenderer(*renderer, frameStats);
+    }
+    if (DebugDraw::enabled() && !DebugDraw::lines().empty() && &camera == Camera::main()) {
+        DrawDebugLines(camera);
+    }
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawDebugLines(const Camera&) {
+    Gpu& g = *gpu;
+    g.lineVertices.clear();
+    for (const DebugDraw::Line& line : DebugDraw::lines()) {
+        g.lineVertices.push_back({line.from, Vector3::up(), {0, 0}, line.color});
+        g.lineVertices.push_back({line.to, Vector3::up(), {0, 0}, line.color});
+    }
+    glBindVertexArray(g.lineArray);
+    glBindBuffer(GL_ARRAY_BUFFER, g.lineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.lineVertices.size() * sizeof(MeshVertex)),
+                 g.lineVertices.data(), GL_STREAM_DRAW);
+    Matrix4x4 identity;
+    glUniformMatrix4fv(g.uModel, 1, GL_FALSE, identity.m);
+    glUniform4f(g.uColor, 1, 1, 1, 1);
+    glUniform1f(g.uLit, 0.0f);
+    glUniform4f(g.uUvTransform, 1, 1, 0, 0);
+    g.Bind(nullptr);
+    g.SetBlend(1);
+    g.SetDepthWrite(false);
+    // Lines show through what hides them, so a collider inside a body can still be seen.
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(g.lineVertices.size()));
+    ++frameStats.drawCalls;
+}
+
+void GlRenderer::PaintInterface(const Camera* camera) {
+    for (UiPainter* painter : UiPainter::Painters()) {
+        if (painter->paintCamera() != camera) {
+            continue;
+        }
+        UiBatch batch;
+        painter->Paint(batch);
+        if (!batch.commands().empty()) {
+            DrawBatch(batch);
+        }
+    }
+}
+
+void GlRenderer::DrawBatch(const UiBatch& batch) {
+    Gpu& g = *gpu;
+    glViewport(static_cast<GLint>(g.frame.x), static_cast<GLint>(g.frame.y), static_cast<GLsizei>(g.frame.width),
+               static_cast<GLsizei>(g.frame.height));
+    g.uiVertices.clear();
+    g.uiVertices.reserve(batch.vertices().size());
+    for (const UiVertex& v : batch.vertices()) {
+        g.uiVertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+    }
+    bool uploaded = false;
+    Rect lastFrame(0, 0, -1, -1);
+    for (const UiBatch::Command& command : batch.commands()) {
+        if (command.isMesh) {
+            const UiBatch::MeshDraw& draw = batch.meshes()[command.index];
+            auto* renderer = const_cast<MeshRenderer*>(draw.renderer);
+            if (!renderer || !renderer->alive() || !renderer->isActiveAndEnabled() || !renderer->mesh() ||
+                renderer->mesh()->indices.empty()) {
+                continue;
+            }
+            renderer->PrepareDraw();
+            g.Scissor(draw.clip, command.frame);
+            Matrix4x4 viewProjection = FrameProjection(command.frame, 10000.0f) * draw.worldToFrame;
+            glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, viewProjection.m);
+            g.SetLighting(Vector3(0, 0, -10000.0f), true, Vector3::forward());
+            g.SetDepthWrite(true);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            g.DrawRenderer(*renderer, frameStats);
+            glDisable(GL_DEPTH_TEST);
+            lastFrame = Rect(0, 0, -1, -1);
+            continue;
+        }
+        const UiBatch::Run& run = batch.runs()[command.index];
+        glBindVertexArray(g.uiArray);
+        if (!uploaded) {
+            glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uiVertices.size() * sizeof(UiGpuVertex)),
+                         g.uiVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices().size() * sizeof(std::uint32_t)),
+                         batch.indices().data(), GL_STREAM_DRAW);
+            uploaded = true;
+        }
+        if (!(lastFrame == command.frame)) {
+            Matrix4x4 projection = FrameProjection(command.frame, 1.0f);
+            glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, projection.m);
+            Matrix4x4 identity;
+            glUniformMatrix4fv(g.uModel, 1, GL_FALSE, identity.m);
+            lastFrame = command.frame;
+        }
+        glUniform4f(g.uColor, 1, 1, 1, 1);
+        glUniform1f(g.uLit, 0.0f);
+        glUniform4f(g.uUvTransform, 1, 1, 0, 0);
+        g.Bind(run.texture);
+        g.SetBlend(1);
+        g.SetCull(false);
+        g.SetDepthWrite(false);
+        g.Scissor(run.clip, command.frame);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
+        ++frameStats.drawCalls;
+        frameStats.triangles += static_cast<int>(run.indexCount / 3);
+    }
+    g.Scissor(Rect(0, 0, -1, -1), Rect());
+}
+
+} // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+std::vector<Renderer*>& Renderers() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+
+struct Sorted {
+    MeshRenderer* renderer;
+    float depth;
+    int queue;
+    int order;
+};
+
+} // namespace
+
+std::uint32_t FrameImage::At(int x, int yFromBottom) const {
+    int y = height - 1 - yFromBottom;
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return 0;
+    }
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+bool FrameImage::WritePng(const std::string& path) const {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        Log::Error("Screenshot " + path + " not written: no frame was read");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::Error("Screenshot " + path + " not written: the file cannot be written");
+        return false;
+    }
+    Log::Message("Screenshot written to " + path + " (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    return true;
+}
+
+Renderer::Renderer() { Renderers().push_back(this); }
+
+Renderer::~Renderer() { std::erase(Renderers(), this); }
+
+Renderer* Renderer::active() { return Renderers().empty() ? nullptr : Renderers().back(); }
+
+void Renderer::PrepareRenderers() {
+    std::vector<MeshRenderer*> list = MeshRenderer::All();
+    for (MeshRenderer* renderer : list) {
+        if (renderer->isActiveAndEnabled()) {
+            renderer->PrepareDraw();
+        }
+    }
+}
+
+std::vector<CameraPass> Renderer::GatherPasses() {
+    std::vector<CameraPass> out;
+    for (Camera* camera : Camera::allCameras()) {
+        CameraPass pass;
+        pass.camera = camera;
+        Vector3 eye = camera->transform()->position();
+        Vector3 forward = camera->transform()->forward();
+        std::vector<Sorted> opaque, transparent;
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!r->isActiveAndEnabled() || r->drawnInPlace() || !camera->DrawsLayer(r->gameObject()->layer())) {
+                continue;
+            }
+            const auto& mesh = r->mesh();
+            if (!mesh || mesh->indices.empty()) {
+                continue;
+            }
+            Vector3 centre = r->drawMatrix().MultiplyPoint(mesh->bounds().center());
+            float depth = Vector3::Dot(centre - eye, forward);
+            const Material* material = r->sharedMaterial().get();
+            int queue = material ? material->renderQueue : 0;
+            if (material && material->IsTransparent()) {
+                transparent.push_back({r, depth, queue, r->sortingOrder});
+            } else {
+                opaque.push_back({r, depth, queue, r->sortingOrder});
+            }
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Sorted& a, const Sorted& b) {
+            return a.queue != b.queue ? a.queue < b.queue : a.depth < b.depth;
+        });
+        std::stable_sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) {
+            if (a.queue != b.queue) {
+                return a.queue < b.queue;
+            }
+            if (a.order != b.order) {
+                return a.order < b.order;
+            }
+            return a.depth > b.depth;
+        });
+        for (const Sorted& s : opaque) {
+            pass.opaque.push_back(s.renderer);
+        }
+        for (const Sorted& s : transparent) {
+            pass.transparent.push_back(s.renderer);
+        }
+        out.push_back(std::move(pass));
+    }
+    return out;
+}
+
+void NullRenderer::Draw() {
+    PrepareRenderers();
+    passes = GatherPasses();
+    frameStats = {};
+    frameStats.cameras = static_cast<int>(passes.size());
+    for (const CameraPass& pass : passes) {
+        for (const auto* list : {&pass.opaque, &pass.transparent}) {
+            for (MeshRenderer* r : *list) {
+                ++frameStats.drawCalls;
+                frameStats.triangles += static_cast<int>(r->mesh()->triangleCount());
+            }
+        }
+    }
+}
+
+bool NullRenderer::RequestScreenshot(const std::string& path) {
+    Log::Error("Screenshot " + path + " not written: nothing is drawn without a window (--headless)");
+    return false;
+}
+
+bool Screenshot(const std::string& path) {
+    Renderer* renderer = Renderer::active();
+    if (!renderer) {
+        Log::Error("Screenshot " + path + " not written: there is no renderer");
+        return false;
+    }
+    return renderer->RequestScreenshot(path);
+}
+
+} // namespace engine

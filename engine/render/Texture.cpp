@@ -1,0 +1,123 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/internal/GpuContext.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<Texture> FromDecoded(stbi_uc* decoded, int width, int height, const TextureSettings& settings,
+                                     const std::string& what) {
+    if (!decoded) {
+        Log::Error("Cannot read the picture " + what + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(decoded);
+    auto texture = std::make_shared<Texture>(width, height, std::move(rgba), settings);
+    texture->name = what;
+    return texture;
+}
+
+} // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels, const TextureSettings& settings)
+    : pixelWidth(width), pixelHeight(height), rgba(std::move(pixels)), textureSettings(settings) {}
+
+Texture::~Texture() {
+    if (gpuHandle) {
+        detail::ReleaseGpuTexture(gpuHandle, gpuContext);
+    }
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                             const TextureSettings& settings) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        Log::Error("Texture of " + std::to_string(width) + "x" + std::to_string(height) + " given " +
+                   std::to_string(rgba.size()) + " bytes; no texture made");
+        return nullptr;
+    }
+    return std::make_shared<Texture>(width, height, std::move(rgba), settings);
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, const TextureSettings& settings) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    return FromDecoded(decoded, width, height, settings, path);
+}
+
+std::shared_ptr<Texture> Texture::FromPngMemory(const std::uint8_t* bytes, std::size_t size,
+                                                const TextureSettings& settings) {
+    if (!bytes || size == 0 || size > 0x7fffffff) {
+        Log::Error("Cannot read a picture of " + std::to_string(size) + " bytes");
+        return nullptr;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
+    return FromDecoded(decoded, width, height, settings, "from memory");
+}
+
+const std::shared_ptr<Texture>& Texture::white() {
+    static const std::shared_ptr<Texture> texture = [] {
+        auto made = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, TextureSettings{});
+        made->name = "white";
+        return made;
+    }();
+    return texture;
+}
+
+std::uint32_t Texture::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth || y >= pixelHeight) {
+        return 0;
+    }
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * pixelWidth + x) * 4];
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+bool Texture::HasTransparency() const {
+    if (transparencyVersion != contentVersion) {
+        transparencyVersion = contentVersion;
+        transparent = false;
+        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+            if (rgba[i] < 255) {
+                transparent = true;
+                break;
+            }
+        }
+    }
+    return transparent;
+}
+
+bool Texture::SetPixels(std::vector<std::uint8_t> pixels) {
+    if (pixels.size() != rgba.size()) {
+        Log::Error("Texture " + name + ": SetPixels given " + std::to_string(pixels.size()) + " bytes for " +
+                   std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) + "; pixels kept");
+        return false;
+    }
+    rgba = std::move(pixels);
+    ++contentVersion;
+    return true;
+}
+
+void Texture::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * 4, 0);
+    int rows = std::min(height, pixelHeight);
+    int rowBytes = std::min(width, pixelWidth) * 4;
+    for (int y = 0; y < rows; ++y) {
+        std::copy_n(&rgba[static_cast<std::size_t>(y) * pixelWidth * 4], rowBytes,
+                    &resized[static_cast<std::size_t>(y) * width * 4]);
+    }
+    rgba = std::move(resized);
+    pixelWidth = width;
+    pixelHeight = height;
+    ++contentVersion;
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+// A picture for materials, interface images and font atlases.
+//
+//   auto checker = engine::Texture::FromPixels(2, 2, {255,255,255,255, 0,0,0,255, 0,0,0,255, 255,255,255,255});
+//   auto icon = engine::Texture::LoadPng("icons/ball.png");   // null, with an error in the log, when unreadable
+//   material->SetTexture(icon);
+//
+// The pixels stay in memory (RGBA, 8 bits a channel, rows from the top), so headless runs and tests can read
+// what would be drawn. The renderer uploads a texture the first time it draws it and again after SetPixels.
+// Textures are shared by std::shared_ptr; they may be made before or without a window.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TextureFilter { Linear, Nearest };
+enum class TextureWrap { Clamp, Repeat };
+
+struct TextureSettings {
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    /// Smaller copies for textures seen from afar (board patterns, backdrops).
+    bool mipmaps = false;
+};
+
+class Texture {
+public:
+    /// `rgba` holds width * height * 4 bytes, rows from the top. Null (with an error logged) when the sizes
+    /// do not match or are not positive.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                               const TextureSettings& settings = {});
+    /// A PNG (or any picture stb_image reads) from a file; null with an error logged when unreadable.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path, const TextureSettings& settings = {});
+    static std::shared_ptr<Texture> FromPngMemory(const std::uint8_t* bytes, std::size_t size,
+                                                  const TextureSettings& settings = {});
+    /// One opaque white pixel: what untextured materials and plain interface panels sample.
+    static const std::shared_ptr<Texture>& white();
+
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, const TextureSettings& settings);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return pixelWidth; }
+    int height() const { return pixelHeight; }
+    const std::vector<std::uint8_t>& pixels() const { return rgba; }
+    const TextureSettings& settings() const { return textureSettings; }
+    /// The colour at a pixel (x from the left, y from the top), 0 to 255 a channel; zero outside.
+    std::uint32_t PixelAt(int x, int y) const;
+
+    /// Whether any texel is not fully opaque (looked at again only after the pixels change).
+    bool HasTransparency() const;
+
+    /// Replaces the pixels; false (nothing changed) when the size does not match width * height * 4.
+    bool SetPixels(std::vector<std::uint8_t> rgba);
+    /// Changes a part in place; the caller writes into MutablePixels() and then calls MarkChanged.
+    std::vector<std::uint8_t>& MutablePixels() { return rgba; }
+    void MarkChanged() { ++contentVersion; }
+    /// Grows or shrinks the picture, keeping the top-left part and filling the rest with zero.
+    void Resize(int width, int height);
+
+    /// Changes each time the pixels change; the renderer re-uploads when it differs from what it holds.
+    std::uint64_t version() const { return contentVersion; }
+    /// A name for the log.
+    std::string name;
+
+    // The renderer's copy: its handle, the pixels' version it holds and the GL context it lives in.
+    unsigned gpuHandle = 0;
+    std::uint64_t gpuVersion = 0;
+    std::uint64_t gpuContext = 0;
+
+private:
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    std::vector<std::uint8_t> rgba;
+    TextureSettings textureSettings;
+    std::uint64_t contentVersion = 1;
+    mutable std::uint64_t transparencyVersion = 0;
+    mutable bool transparent = false;
+};
+
+} // namespace engine

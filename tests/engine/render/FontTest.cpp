@@ -1,0 +1,126 @@
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Font> BodyFont() {
+    std::shared_ptr<Font> font = Font::Get(FontStyle::Body, 32);
+    EXPECT_NE(font, nullptr) << "install fonts-comfortaa or fonts-dejavu-core";
+    return font;
+}
+
+} // namespace
+
+TEST(Font, EveryStyleFindsAnInstalledFace) {
+    for (FontStyle style : {FontStyle::Title, FontStyle::Body, FontStyle::Plain}) {
+        std::string path = Font::FindFile(style);
+        EXPECT_FALSE(path.empty());
+        EXPECT_NE(Font::Get(style, 24), nullptr) << path;
+    }
+    EXPECT_NE(Font::FindFile(FontStyle::Title).find("LeagueSpartan"), std::string::npos);
+    EXPECT_NE(Font::FindFile(FontStyle::Body).find("Comfortaa"), std::string::npos);
+}
+
+TEST(Font, MissingFileIsANullFont) {
+    EXPECT_EQ(Font::Load("/nonexistent/font.ttf", 20), nullptr);
+}
+
+TEST(Font, GlyphsAreInkedIntoTheAtlas) {
+    auto font = BodyFont();
+    ASSERT_TRUE(font);
+    const Glyph* a = font->GetGlyph(U'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->advance, 10.0f);
+    EXPECT_GT(a->box.height, 15.0f);
+    // The capital sits on the baseline.
+    EXPECT_NEAR(a->box.y, 0.0f, 1.5f);
+    const Texture& atlas = *font->atlas();
+    int inked = 0;
+    int x0 = static_cast<int>(a->uv.x * atlas.width()), y0 = static_cast<int>(a->uv.y * atlas.height());
+    for (int y = y0; y < y0 + static_cast<int>(a->box.height); ++y) {
+        for (int x = x0; x < x0 + static_cast<int>(a->box.width); ++x) {
+            inked += (atlas.PixelAt(x, y) & 0xFF) > 128;
+        }
+    }
+    EXPECT_GT(inked, 40);
+    EXPECT_EQ(font->GetGlyph(U' ')->box.width, 0.0f);
+}
+
+TEST(Font, MalformedUtf8ReadsAsReplacementCharacters) {
+    struct Case {
+        std::string text;
+        std::vector<char32_t> expected;
+    };
+    const Case cases[] = {
+        {"A\xC3\xA9", {U'A', 0xE9}},
+        {"\xE2\x82\xAC!", {0x20AC, U'!'}},
+        {"\xC3", {0xFFFD}},
+        {"\xC0\xAF", {0xFFFD}},
+        {"\xED\xA0\x80", {0xFFFD}},
+        {"\xFF" "a", {0xFFFD, U'a'}},
+        {"\xE2\x28\xA1", {0xFFFD, U'(', 0xFFFD}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<char32_t> got;
+        for (std::size_t offset = 0; offset < c.text.size();) {
+            got.push_back(Font::DecodeUtf8(c.text, offset));
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(Font, LayoutBreaksLinesAndAligns) {
+    auto font = BodyFont();
+    ASSERT_TRUE(font);
+    float wide = font->MeasureWidth("WIDE LINE");
+    float narrow = font->MeasureWidth("A");
+    ASSERT_GT(wide, narrow * 3);
+
+    for (TextAlignment alignment : {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right}) {
+        SCOPED_TRACE(static_cast<int>(alignment));
+        TextLayoutSettings settings;
+        settings.alignment = alignment;
+        TextLayout layout = font->Layout("WIDE LINE\nA", settings);
+        ASSERT_EQ(layout.lines.size(), 2u);
+        EXPECT_NEAR(layout.width, wide, 0.01f);
+        EXPECT_NEAR(layout.height, 2 * font->lineHeight(), 0.01f);
+        EXPECT_NEAR(layout.lines[1].baseline - layout.lines[0].baseline, -font->lineHeight(), 0.01f);
+        float expectedX = alignment == TextAlignment::Left     ? 0.0f
+                          : alignment == TextAlignment::Center ? (wide - narrow) / 2
+                                                               : wide - narrow;
+        EXPECT_NEAR(layout.lines[1].x, expectedX, 0.01f);
+        const PlacedGlyph& a = layout.glyphs.back();
+        EXPECT_EQ(a.codepoint, U'A');
+        EXPECT_EQ(a.line, 1);
+        EXPECT_EQ(a.byteOffset, 10u);
+        EXPECT_LT(a.box.yMax(), layout.lines[0].baseline);
+    }
+}
+
+TEST(Font, LayoutWrapsAtSpacesAndInsideLongWords) {
+    auto font = BodyFont();
+    ASSERT_TRUE(font);
+    float word = font->MeasureWidth("TAP");
+    TextLayoutSettings settings;
+    settings.wrapWidth = word * 1.5f;
+    TextLayout wrapped = font->Layout("TAP TAP TAP", settings);
+    ASSERT_EQ(wrapped.lines.size(), 3u);
+    for (const TextLine& line : wrapped.lines) {
+        EXPECT_NEAR(line.width, word, 0.01f);
+    }
+    settings.wrapWidth = word * 0.5f;
+    TextLayout broken = font->Layout("TAPTAP", settings);
+    EXPECT_GE(broken.lines.size(), 3u);
+    for (const TextLine& line : broken.lines) {
+        EXPECT_LE(line.width, settings.wrapWidth + 0.01f);
+        EXPECT_GT(line.width, 0.0f);
+    }
+    settings.scale = 0.5f;
+    settings.wrapWidth = 0.0f;
+    EXPECT_NEAR(font->Layout("TAP", settings).lines[0].width, word * 0.5f, 0.01f);
+}

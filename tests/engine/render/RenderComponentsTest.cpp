@@ -1,0 +1,318 @@
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiBatch.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(Material, OwnInstanceLeavesTheSharedOneAndOtherRenderersAlone) {
+    TestWorld world;
+    auto shared = std::make_shared<Material>("Ball", Color::white());
+    auto* first = GameObject::Create("Ball1")->AddComponent<MeshRenderer>(Mesh::Sphere(), shared);
+    auto* second = GameObject::Create("Ball2")->AddComponent<MeshRenderer>(Mesh::Sphere(), shared);
+
+    first->material()->SetColor(Color(1, 1, 1, 0.25f));
+    EXPECT_EQ(shared->color(), Color::white());
+    EXPECT_EQ(second->sharedMaterial()->color(), Color::white());
+    EXPECT_EQ(first->sharedMaterial()->color().a, 0.25f);
+    // The instance is made once and kept.
+    Material* instance = first->material();
+    EXPECT_EQ(first->material(), instance);
+    EXPECT_TRUE(first->sharedMaterial()->IsTransparent());
+    EXPECT_FALSE(second->sharedMaterial()->IsTransparent());
+
+    // Changing the shared material reaches those that share it, not the one with its own copy.
+    auto icon = Texture::FromPixels(1, 1, {10, 20, 30, 255});
+    shared->SetTexture(icon);
+    EXPECT_EQ(second->sharedMaterial()->texture(), icon);
+    EXPECT_EQ(first->sharedMaterial()->texture(), nullptr);
+
+    // A swap to another shared material drops the instance.
+    auto board = std::make_shared<Material>("Board", Color::red());
+    first->SetSharedMaterial(board);
+    EXPECT_FALSE(first->hasOwnMaterial());
+    EXPECT_EQ(first->sharedMaterial(), board);
+}
+
+TEST(Material, TransparencyFollowsAlphaTextureAndBlendMode) {
+    auto seeThrough = Texture::FromPixels(2, 1, {255, 255, 255, 255, 255, 255, 255, 0});
+    auto solid = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    Material m;
+    EXPECT_FALSE(m.IsTransparent());
+    m.SetTexture(seeThrough);
+    EXPECT_TRUE(m.IsTransparent());
+    m.SetTexture(solid);
+    EXPECT_FALSE(m.IsTransparent());
+    m.blend = BlendMode::Additive;
+    EXPECT_TRUE(m.IsTransparent());
+    m.blend = BlendMode::Opaque;
+    m.SetColor(Color(1, 1, 1, 0.1f));
+    EXPECT_FALSE(m.IsTransparent());
+}
+
+TEST(Texture, BadSizesAndFilesGiveNoTexture) {
+    TestWorld world;
+    EXPECT_EQ(Texture::FromPixels(2, 2, std::vector<std::uint8_t>(15)), nullptr);
+    EXPECT_EQ(Texture::FromPixels(0, 2, {}), nullptr);
+    EXPECT_EQ(Texture::LoadPng(world.dataDir() + "/missing.png"), nullptr);
+    const std::uint8_t notAPicture[] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(Texture::FromPngMemory(notAPicture, sizeof notAPicture), nullptr);
+    auto texture = Texture::FromPixels(1, 1, {1, 2, 3, 4});
+    EXPECT_FALSE(texture->SetPixels({1, 2, 3}));
+    EXPECT_EQ(texture->PixelAt(0, 0), 0x01020304u);
+    EXPECT_TRUE(world.log().Contains("SetPixels given 3 bytes"));
+}
+
+TEST(Mesh, ShapesFaceOutwardsAndFitTheirSize) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        Vector3 size;
+    };
+    const Case cases[] = {
+        {"box", Mesh::Box({1, 2, 3}), {1, 2, 3}},
+        {"rounded box", Mesh::RoundedBox({1, 2, 3}, 0.3f, 3), {1, 2, 3}},
+        {"sphere", Mesh::Sphere(0.5f), {1, 1, 1}},
+        {"capsule", Mesh::Capsule(0.25f, 2.0f), {0.5f, 2, 0.5f}},
+        {"cylinder", Mesh::Cylinder(0.5f, 2.0f), {1, 2, 1}},
+        {"cone", Mesh::Cone(0.5f, 1.0f), {1, 1, 1}},
+        {"torus", Mesh::Torus(1.0f, 0.25f), {2.5f, 0.5f, 2.5f}},
+        {"plane", Mesh::Plane(4, 2), {4, 0, 2}},
+        {"quad", Mesh::Quad(2, 1), {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh& mesh = *c.mesh;
+        Vector3 size = mesh.bounds().size();
+        EXPECT_NEAR(size.x, c.size.x, 1e-3f);
+        EXPECT_NEAR(size.y, c.size.y, 1e-3f);
+        EXPECT_NEAR(size.z, c.size.z, 1e-3f);
+        ASSERT_GT(mesh.triangleCount(), 0u);
+        // Every triangle that is not degenerate has its face normal along its vertices' normals.
+        int against = 0;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const MeshVertex& a = mesh.vertices[mesh.indices[i]];
+            const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+            const MeshVertex& d = mesh.vertices[mesh.indices[i + 2]];
+            Vector3 face = Vector3::Cross(b.position - a.position, d.position - a.position);
+            if (face.magnitude() > 1e-7f && Vector3::Dot(face, a.normal + b.normal + d.normal) < 0) {
+                ++against;
+            }
+        }
+        EXPECT_EQ(against, 0);
+    }
+    // The quad faces a camera that looks along +z.
+    EXPECT_EQ(Mesh::Quad()->vertices[0].normal, Vector3::back());
+}
+
+TEST(Mesh, MergeMovesAndTintsItsParts) {
+    auto box = Mesh::Box();
+    Mesh::Part parts[] = {{box.get(), Matrix4x4::identity(), Color::white()},
+                          {box.get(), Matrix4x4::TRS({3, 0, 0}, {}, Vector3(1, 1, -1)), Color::red()}};
+    auto merged = Mesh::Merge(parts);
+    EXPECT_EQ(merged->vertices.size(), box->vertices.size() * 2);
+    EXPECT_NEAR(merged->bounds().max.x, 3.5f, 1e-4f);
+    EXPECT_EQ(merged->vertices.back().color, Color::red());
+    // The mirrored part keeps its faces outwards.
+    for (std::size_t i = box->indices.size(); i < merged->indices.size(); i += 3) {
+        const MeshVertex& a = merged->vertices[merged->indices[i]];
+        const MeshVertex& b = merged->vertices[merged->indices[i + 1]];
+        const MeshVertex& c = merged->vertices[merged->indices[i + 2]];
+        EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), a.normal), 0.0f);
+    }
+}
+
+TEST(ParticleSystem, BurstsRateAndLifetimesUnderFixedSteps) {
+    TestWorld world;
+    ParticleSettings settings;
+    settings.duration = 1.0f;
+    settings.bursts = {{0.0f, 30}, {0.5f, 20}};
+    settings.rateOverTime = 60.0f;
+    settings.lifetime = {0.7f, 0.7f};
+    auto* system = GameObject::Create("Burst")->AddComponent<ParticleSystem>(settings);
+    // The first burst comes out as the system starts.
+    EXPECT_EQ(system->particleCount(), 30);
+    world.Step(31); // Past 0.5 s: one particle per frame, and the second burst.
+    EXPECT_EQ(system->particleCount(), 30 + 31 + 20);
+    world.Step(14); // 0.75 s: the first burst and the first four streamed particles have lived 0.7 s.
+    EXPECT_EQ(system->particleCount(), 45 - 4 + 20);
+    world.Step(16); // Past 1 s: emission stops with the cycle.
+    EXPECT_FALSE(system->isPlaying());
+    EXPECT_TRUE(system->isAlive());
+    world.Step(60);
+    EXPECT_EQ(system->particleCount(), 0);
+    EXPECT_FALSE(system->isAlive());
+}
+
+TEST(ParticleSystem, CapsLoopsAndDestroysItselfWhenDone) {
+    TestWorld world;
+    ParticleSettings capped;
+    capped.bursts = {{0.0f, 500}};
+    capped.maxParticles = 100;
+    capped.looping = true;
+    capped.duration = 0.5f;
+    capped.lifetime = {10, 10};
+    auto* loop = GameObject::Create("Loop")->AddComponent<ParticleSystem>(capped);
+    EXPECT_EQ(loop->particleCount(), 100);
+    world.Step(120);
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_EQ(loop->particleCount(), 100);
+
+    ParticleSettings once;
+    once.bursts = {{0.0f, 5}};
+    once.lifetime = {0.2f, 0.2f};
+    once.duration = 0.1f;
+    once.destroyWhenDone = true;
+    Ref<GameObject> blast = GameObject::Create("Blast");
+    blast->AddComponent<ParticleSystem>(once);
+    world.Step(20);
+    EXPECT_FALSE(blast);
+}
+
+TEST(ParticleSystem, GravityPullsAndTheSameSeedReplays) {
+    TestWorld world;
+    ParticleSettings settings;
+    settings.bursts = {{0.0f, 10}};
+    settings.gravity = 1.0f;
+    settings.speed = {0, 0};
+    settings.lifetime = {5, 5};
+    settings.seed = 7;
+    auto* a = GameObject::Create("A")->AddComponent<ParticleSystem>(settings);
+    auto* b = GameObject::Create("B")->AddComponent<ParticleSystem>(settings);
+    world.Step(60);
+    ASSERT_EQ(a->particleCount(), 10);
+    // One second of fall from rest: v = g t, close to g t^2 / 2 of drop with the steps' rounding.
+    EXPECT_NEAR(a->particles()[0].velocity.y, -9.8f, 0.01f);
+    EXPECT_NEAR(a->particles()[0].position.y, -4.9f, 0.1f);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+        EXPECT_EQ(a->particles()[i].color, b->particles()[i].color);
+    }
+}
+
+TEST(TextMesh, LayoutInGlyphBoxesFollowsAnchorAlignmentAndBreaks) {
+    TestWorld world;
+    auto* text = GameObject::Create("Label")->AddComponent<TextMesh>();
+    text->SetText("GO\nTEAM");
+    text->SetCharacterSize(2.0f);
+    text->SetAnchor(TextAnchor::UpperLeft);
+    text->SetAlignment(TextAlignment::Left);
+    const TextLayout& layout = text->layout();
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_NEAR(layout.lineHeight, 2.0f, 1e-4f);
+    EXPECT_NEAR(layout.height, 4.0f, 1e-4f);
+    EXPECT_EQ(layout.glyphs.size(), 6u);
+    // Upper left: the block hangs below and to the right of the object.
+    Rect upperLeft = text->localBounds();
+    EXPECT_GE(upperLeft.xMin(), -0.01f);
+    EXPECT_LE(upperLeft.yMax(), 0.01f);
+    EXPECT_GT(upperLeft.width, 1.0f);
+
+    for (TextAnchor anchor : {TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+        text->SetAnchor(anchor);
+        Rect bounds = text->localBounds();
+        Vector2 origin = text->blockOrigin();
+        if (anchor == TextAnchor::MiddleCenter) {
+            EXPECT_NEAR(origin.x, -layout.width * 0.5f, 1e-4f);
+            EXPECT_NEAR(origin.y, 2.0f, 1e-4f);
+        } else {
+            EXPECT_NEAR(bounds.xMax(), origin.x + text->layout().width, 0.3f);
+            EXPECT_GE(bounds.yMin(), -0.01f);
+        }
+    }
+
+    // Centred lines: the short first line's glyphs sit in the middle of the wider second one.
+    text->SetAlignment(TextAlignment::Center);
+    const TextLayout& centred = text->layout();
+    EXPECT_NEAR(centred.lines[0].x, (centred.lines[1].width - centred.lines[0].width) * 0.5f, 1e-4f);
+
+    // The null renderer builds the mesh: one quad per inked glyph, in the text's colour.
+    NullRenderer renderer;
+    App::AddSubsystem(&renderer);
+    text->SetColor(Color(1, 1, 1, 0.3f));
+    world.Step();
+    App::RemoveSubsystem(&renderer);
+    EXPECT_EQ(text->mesh()->vertices.size(), 6u * 4u);
+    EXPECT_EQ(text->mesh()->vertices[0].color.a, 0.3f);
+    ASSERT_TRUE(text->sharedMaterial());
+    EXPECT_TRUE(text->sharedMaterial()->IsTransparent());
+}
+
+TEST(NullRenderer, GathersWhatEachCameraWouldDrawInOrder) {
+    TestWorld world;
+    NullRenderer renderer;
+    App::AddSubsystem(&renderer);
+    GameObject* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    camera->cullingMask = ~(1u << 5);
+    auto glass = std::make_shared<Material>("Glass", Color(1, 1, 1, 0.5f));
+    auto solid = std::make_shared<Material>("Solid");
+    auto make = [](const char* name, std::shared_ptr<Material> m, float z) {
+        GameObject* o = GameObject::Create(name);
+        o->transform()->SetPosition({0, 0, z});
+        return o->AddComponent<MeshRenderer>(Mesh::Quad(), std::move(m));
+    };
+    make("NearGlass", glass, -2);
+    make("FarGlass", glass, 5);
+    make("Wall", solid, 8);
+    make("Hidden", solid, 0)->gameObject()->SetLayer(5);
+    make("Off", solid, 0)->gameObject()->SetActive(false);
+    make("InPlace", solid, 0)->SetDrawnInPlace(true);
+    world.Step();
+    App::RemoveSubsystem(&renderer);
+    ASSERT_EQ(renderer.lastPasses().size(), 1u);
+    const CameraPass& pass = renderer.lastPasses()[0];
+    ASSERT_EQ(pass.opaque.size(), 1u);
+    EXPECT_EQ(pass.opaque[0]->gameObject()->name(), "Wall");
+    ASSERT_EQ(pass.transparent.size(), 2u);
+    EXPECT_EQ(pass.transparent[0]->gameObject()->name(), "FarGlass");
+    EXPECT_EQ(pass.transparent[1]->gameObject()->name(), "NearGlass");
+    EXPECT_FALSE(Screenshot(world.dataDir() + "/none.png"));
+}
+
+TEST(UiBatch, RecordsRunsClipsAndMeshesInOrder) {
+    TestWorld world;
+    auto* preview = GameObject::Create("Preview")->AddComponent<MeshRenderer>(Mesh::Box(), nullptr);
+    auto atlas = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    UiBatch batch;
+    batch.SetFrame(Rect(-180, -320, 360, 640));
+    batch.AddQuad(Rect(0, 0, 10, 10), Color::red());
+    batch.AddQuad(Rect(10, 0, 10, 10), Color::blue());
+    batch.PushClip(Rect(0, 0, 100, 100));
+    batch.PushClip(Rect(50, 50, 100, 100));
+    batch.AddQuad(Rect(0, 0, 10, 10), Color::white(), atlas.get());
+    batch.PopClip();
+    batch.AddMesh(*preview);
+    batch.PopClip();
+    batch.AddQuad(Rect(0, 0, 10, 10), Color::white());
+    const UiVertex bad[] = {{{0, 0}, {0, 0}, Color::white()}};
+    const std::uint16_t outOfRange[] = {0, 5, 9};
+    batch.AddTriangles(nullptr, bad, outOfRange);
+
+    ASSERT_EQ(batch.commands().size(), 4u);
+    EXPECT_FALSE(batch.commands()[0].isMesh);
+    EXPECT_EQ(batch.runs()[0].indexCount, 12u);
+    EXPECT_EQ(batch.runs()[1].texture, atlas.get());
+    EXPECT_EQ(batch.runs()[1].clip, Rect(50, 50, 50, 50));
+    EXPECT_TRUE(batch.commands()[2].isMesh);
+    EXPECT_EQ(batch.meshes()[0].clip, Rect(0, 0, 100, 100));
+    // After the mesh, a new run starts; the bad triangle's indices stay inside its own vertices.
+    EXPECT_EQ(batch.runs()[2].indexCount, 9u);
+    for (std::uint32_t index : batch.indices()) {
+        EXPECT_LT(index, batch.vertices().size());
+    }
+    EXPECT_EQ(batch.indices().back(), batch.vertices().size() - 1);
+}

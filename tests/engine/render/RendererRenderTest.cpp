@@ -1,0 +1,230 @@
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiBatch.h"
+#include "engine/render/Window.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba Split(std::uint32_t pixel) {
+    return {int(pixel >> 24), int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
+}
+
+// A hidden 540x960 window drawing one scene; frames are read back instead of shown.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowSettings settings;
+        settings.hidden = true;
+        settings.vsync = false;
+        settings.samples = 0;
+        std::string why;
+        window = Window::Create(settings, why);
+        ASSERT_TRUE(window) << why;
+        renderer = GlRenderer::Create(*window);
+        ASSERT_TRUE(renderer);
+        renderer->SetPresents(false);
+        App::AddSubsystem(window.get());
+        App::AddSubsystem(renderer.get());
+        RenderSettings::Reset();
+    }
+    void TearDown() override {
+        App::RemoveSubsystem(renderer.get());
+        App::RemoveSubsystem(window.get());
+        App::Reset();
+        renderer.reset();
+        window.reset();
+    }
+
+    const FrameImage& DrawFrame() {
+        renderer->CaptureNextFrame();
+        world.Step();
+        const FrameImage* frame = renderer->capturedFrame();
+        EXPECT_NE(frame, nullptr);
+        static FrameImage none;
+        return frame ? *frame : none;
+    }
+
+    Camera* MakeCamera(const Color& background) {
+        GameObject* object = GameObject::Create("Main Camera");
+        auto* camera = object->AddComponent<Camera>();
+        camera->backgroundColor = background;
+        camera->fieldOfView = 60.0f;
+        object->transform()->SetPosition({0, 0, -10});
+        return camera;
+    }
+
+    TestWorld world;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+} // namespace
+
+TEST_F(RenderFixture, KnownSceneShowsItsColoursTextAndBlend) {
+    ASSERT_EQ(window->frame().width, 540.0f);
+    Camera* camera = MakeCamera(Color::black());
+    GameObject* sun = GameObject::Create("Light");
+    sun->AddComponent<Light>();
+    sun->transform()->SetEulerAngles({30, 20, 0});
+
+    GameObject* plane = GameObject::Create("Plane");
+    plane->AddComponent<MeshRenderer>(Mesh::Quad(40, 40), std::make_shared<Material>("Blue", Color::blue(), MaterialKind::Unlit));
+    plane->transform()->SetPosition({0, 0, 5});
+
+    GameObject* box = GameObject::Create("Box");
+    box->AddComponent<MeshRenderer>(Mesh::Box({2, 2, 2}), std::make_shared<Material>("Red", Color::red()));
+    box->transform()->SetPosition({-2, -3, 0});
+    box->transform()->SetEulerAngles({20, 30, 0});
+
+    GameObject* glass = GameObject::Create("Glass");
+    auto glassMaterial = std::make_shared<Material>("Glass", Color(1, 1, 1, 0.5f), MaterialKind::Unlit);
+    glass->AddComponent<MeshRenderer>(Mesh::Quad(2, 2), glassMaterial);
+    glass->transform()->SetPosition({2.5f, -3, 0});
+
+    GameObject* label = GameObject::Create("Label");
+    auto* text = label->AddComponent<TextMesh>();
+    text->SetText("HOOPS");
+    text->SetCharacterSize(1.5f);
+    label->transform()->SetPosition({0, 3, 0});
+
+    const FrameImage& frame = DrawFrame();
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+
+    // The background plane, unlit blue.
+    Rgba blue = Split(frame.At(20, 20));
+    EXPECT_EQ(blue.b, 255);
+    EXPECT_LT(blue.r + blue.g, 10);
+
+    // The lit box: red everywhere on it, brighter on the side that faces the light than on the one away.
+    Vector3 boxCentre = camera->WorldToScreenPoint({-2, -3, 0});
+    Rgba boxPixel = Split(frame.At(int(boxCentre.x), int(boxCentre.y)));
+    EXPECT_GT(boxPixel.r, 120);
+    EXPECT_LT(boxPixel.g, 90);
+    EXPECT_LT(boxPixel.b, 90);
+
+    // The half-transparent white quad over blue: half of each.
+    Vector3 glassCentre = camera->WorldToScreenPoint({2.5f, -3, 0});
+    Rgba blended = Split(frame.At(int(glassCentre.x), int(glassCentre.y)));
+    EXPECT_NEAR(blended.r, 128, 3);
+    EXPECT_NEAR(blended.g, 128, 3);
+    EXPECT_EQ(blended.b, 255);
+
+    // The text: every white pixel lies inside the text's projected bounds, and they are many.
+    Rect bounds = text->localBounds();
+    Vector3 low = camera->WorldToScreenPoint(label->transform()->TransformPoint({bounds.xMin(), bounds.yMin(), 0}));
+    Vector3 high = camera->WorldToScreenPoint(label->transform()->TransformPoint({bounds.xMax(), bounds.yMax(), 0}));
+    int inside = 0, outside = 0;
+    for (int y = 480; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            Rgba p = Split(frame.At(x, y));
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                bool in = x >= low.x - 2 && x <= high.x + 2 && y >= low.y - 2 && y <= high.y + 2;
+                (in ? inside : outside)++;
+            }
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(high.x - low.x, 200.0f);
+}
+
+TEST_F(RenderFixture, BoxShadingFollowsTheLight) {
+    Camera* camera = MakeCamera(Color::black());
+    GameObject* sun = GameObject::Create("Light");
+    sun->AddComponent<Light>();
+    // Light travels to +x: the box's -x face is lit, its +x face is in shade.
+    sun->transform()->SetRotation(Quaternion::LookRotation({1, 0, 0.2f}));
+    GameObject* box = GameObject::Create("Box");
+    box->AddComponent<MeshRenderer>(Mesh::Box({3, 3, 3}), std::make_shared<Material>("Red", Color::red()));
+    box->transform()->SetEulerAngles({0, 45, 0});
+    const FrameImage& frame = DrawFrame();
+    Vector3 left = camera->WorldToScreenPoint({-0.7f, 0, -0.7f});
+    Vector3 right = camera->WorldToScreenPoint({0.7f, 0, -0.7f});
+    Rgba lit = Split(frame.At(int(left.x), int(left.y)));
+    Rgba shaded = Split(frame.At(int(right.x), int(right.y)));
+    EXPECT_GT(lit.r, shaded.r + 40);
+    EXPECT_GT(shaded.r, 60);
+}
+
+TEST_F(RenderFixture, CullingMaskAndCameraDepthDecideWhatShows) {
+    Camera* back = MakeCamera(Color::black());
+    back->cullingMask = 1u << 0;
+    GameObject* overlayObject = GameObject::Create("Overlay Camera");
+    auto* overlay = overlayObject->AddComponent<Camera>();
+    overlay->clearFlags = CameraClearFlags::Depth;
+    overlay->depth = 1;
+    overlay->orthographic = true;
+    overlay->cullingMask = 1u << 5;
+    overlayObject->transform()->SetPosition({0, 0, -10});
+
+    auto green = std::make_shared<Material>("Green", Color::green(), MaterialKind::Unlit);
+    GameObject* world3d = GameObject::Create("World");
+    world3d->AddComponent<MeshRenderer>(Mesh::Quad(100, 100), green);
+    GameObject* hud = GameObject::Create("Hud");
+    hud->SetLayer(5);
+    hud->AddComponent<MeshRenderer>(Mesh::Quad(2, 2), std::make_shared<Material>("Red", Color::red(), MaterialKind::Unlit));
+
+    const FrameImage& frame = DrawFrame();
+    EXPECT_EQ(Split(frame.At(270, 480)).r, 255);
+    EXPECT_EQ(Split(frame.At(270, 480)).g, 0);
+    EXPECT_EQ(Split(frame.At(5, 5)).g, 255);
+    back->cullingMask = 0;
+    const FrameImage& second = DrawFrame();
+    EXPECT_EQ(Split(second.At(5, 5)).g, 0);
+}
+
+TEST_F(RenderFixture, InterfaceBatchDrawsInOrderWithClipping) {
+    MakeCamera(Color::black());
+    struct Painter : UiPainter {
+        void Paint(UiBatch& batch) override {
+            batch.SetFrame(Rect(-180, -320, 360, 640));
+            batch.AddQuad(Rect(-180, -320, 360, 640), Color::Hex(0x204080));
+            batch.PushClip(Rect(0, 0, 180, 320));
+            batch.AddQuad(Rect(-100, -100, 200, 200), Color(1, 0, 0, 0.5f));
+            batch.PopClip();
+        }
+    } painter;
+    UiPainter::Register(&painter);
+    const FrameImage& frame = DrawFrame();
+    UiPainter::Unregister(&painter);
+    // Frame units are 1.5 pixels: the clip keeps only the quarter at the top right of the centre.
+    Rgba clipped = Split(frame.At(270 - 60, 480 - 60));
+    Rgba drawn = Split(frame.At(270 + 60, 480 + 60));
+    EXPECT_EQ(clipped.r, 0x20);
+    EXPECT_NEAR(drawn.r, (0x20 + 255) / 2, 2);
+    EXPECT_NEAR(drawn.b, 0x80 / 2, 2);
+}
+
+TEST_F(RenderFixture, ScreenshotWritesAPngOfTheFrame) {
+    MakeCamera(Color::Hex(0x336699));
+    std::string path = world.dataDir() + "/shot.png";
+    ASSERT_TRUE(Screenshot(path));
+    world.Step();
+    auto texture = Texture::LoadPng(path);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 540);
+    EXPECT_EQ(texture->height(), 960);
+    EXPECT_EQ(texture->PixelAt(10, 10), 0x336699FFu);
+}
