@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct AudioState {
     float listenerVolume = 1.0f;
     bool voicesExhaustedLogged = false;
     std::vector<AudioSource*> sources;
+    // Clips may be made and dropped on other threads (sounds are synthesised in parallel at start).
+    std::mutex buffersMutex;
     std::unordered_map<const AudioClip*, ALuint> buffers;
     AudioClock clock;
 };
@@ -62,6 +65,7 @@ bool Failed(const char* what) {
 
 ALuint BufferFor(const AudioClip& clip) {
     AudioState& s = State();
+    std::lock_guard lock(s.buffersMutex);
     auto found = s.buffers.find(&clip);
     if (found != s.buffers.end()) {
         return found->second;
@@ -146,10 +150,13 @@ void AudioDevice::Close() {
         for (AudioSource* source : s.sources) {
             source->DropVoice();
         }
-        for (auto& [clip, buffer] : s.buffers) {
-            alDeleteBuffers(1, &buffer);
+        {
+            std::lock_guard lock(s.buffersMutex);
+            for (auto& [clip, buffer] : s.buffers) {
+                alDeleteBuffers(1, &buffer);
+            }
+            s.buffers.clear();
         }
-        s.buffers.clear();
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(s.context);
         s.context = nullptr;
@@ -223,6 +230,7 @@ void UnregisterSource(AudioSource* source) {
 
 void ReleaseClipBuffer(const AudioClip* clip) {
     AudioState& s = State();
+    std::lock_guard lock(s.buffersMutex);
     auto found = s.buffers.find(clip);
     if (found == s.buffers.end()) {
         return;
