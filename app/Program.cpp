@@ -2,6 +2,8 @@
 
 #include "content/RenderTestScene.h"
 #include "content/Scenes.h"
+#include "content/sounds/GameSounds.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -70,6 +72,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--headless", o.headless, "No window and no drawing; a fixed frame time of 1/60 s");
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
+    cli.add_option("--export-sounds", o.exportSounds, "Write every sound and both music tracks as WAV files into DIR");
     cli.add_option("--scene", o.scene, "Developer option: start in the scene NAME (for example RenderTest)");
 }
 
@@ -259,6 +262,10 @@ int RunProgram(int argc, char** argv) {
         return 2;
     }
 
+    if (!options.exportSounds.empty()) {
+        return ExportSounds(options.exportSounds) ? 0 : 1;
+    }
+
     ProgramFolders folders = ResolveFolders(options, ExecutableFolder(argv[0]));
     std::error_code error;
     for (const std::string& folder : {folders.data, folders.state}) {
@@ -281,6 +288,7 @@ int RunProgram(int argc, char** argv) {
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
     engine::App::AddSubsystem(physics.get());
+    engine::AudioDevice::Open({.mute = options.mute});
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
@@ -294,6 +302,7 @@ int RunProgram(int argc, char** argv) {
 
     engine::App::Reset();
     physics.reset();
+    engine::AudioDevice::Close();
     engine::StoredSettings::Close();
     engine::Log::Message("stopped");
     engine::Log::CloseFile();

@@ -20,6 +20,8 @@ struct ProgramOptions {
     bool headless = false;
     int frames = -1;
     std::string screenshot;
+    /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then quit.
+    std::string exportSounds;
     /// Developer option: the scene to start in instead of the default.
     std::string scene;
 };

@@ -3,6 +3,7 @@
 
 #include "content/RenderTestScene.h"
 #include "content/UiSampleScene.h"
+#include "content/sounds/GameSounds.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@ void BuildBoot() {
 
 void BuildMain() {
     AddProgressionObjects();
+    BuildAudioManagerObject(StoredSoundSwitches());
 }
 
 } // namespace

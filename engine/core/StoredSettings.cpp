@@ -34,6 +34,9 @@ const char* TypeName(const Value& v) {
 // grows by, so a long stream of saves does not keep the worker (and the disk) busy after every commit.
 class Checkpointer {
 public:
+    // A worker still waiting when the program exits would block the condition's destruction for ever.
+    ~Checkpointer() { Stop(); }
+
     /// Called on the game's thread after each commit with the pages now in the log.
     void Committed(int pages) {
         if (pages < lastRequestPages) {
@@ -129,6 +132,9 @@ struct Statement {
 
 class Store {
 public:
+    // A program that exits without closing the store still commits what it saved and stops the worker.
+    ~Store() { Close(); }
+
     bool Open(const std::string& file) {
         Close();
         filePath = file;
