@@ -8,7 +8,6 @@
 #include "content/sounds/GameSounds.h"
 
 #include "game/match/GameController.h"
-#include "game/progression/GameStateManager.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -20,18 +19,6 @@ void BuildBoot() {
     engine::GameObject* controller = engine::GameObject::Create("GameController");
     controller->AddComponent<GameController>()->mainMenuSceneName = "Main";
     AddServicesObject();
-}
-
-// The audio manager follows the user's stored sound and music switches.
-SoundSwitches StoredSoundSwitches() {
-    SoundSwitches switches;
-    switches.soundsEnabled = [] {
-        return !GameStateManager::instance || GameStateManager::instance->GetSoundsEnabled();
-    };
-    switches.musicEnabled = [] {
-        return !GameStateManager::instance || GameStateManager::instance->GetMusicEnabled();
-    };
-    return switches;
 }
 
 void BuildMain() {

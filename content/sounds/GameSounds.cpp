@@ -3,6 +3,8 @@
 #include "content/sounds/SoundEffects.h"
 #include "content/sounds/Synth.h"
 
+#include "game/progression/GameStateManager.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavFile.h"
@@ -12,6 +14,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -41,6 +45,20 @@ AudioManager::SoundEffect Effect(std::string name, Type type, float volume, std:
 
 GameSounds SynthesizeGameSounds() {
     GameSounds sounds;
+    // The two songs are the longest work; each gets a core of its own while the effects are made here.
+    std::shared_ptr<const engine::AudioClip> menu;
+    std::shared_ptr<const engine::AudioClip> gameplay;
+    std::vector<std::thread> workers;
+    auto compose = [&workers](std::shared_ptr<const engine::AudioClip>& track, auto song) {
+        try {
+            workers.emplace_back([&track, song] { track = song(); });
+        } catch (const std::system_error&) {
+            track = song();
+        }
+    };
+    compose(menu, music::MainMenu);
+    compose(gameplay, music::Gameplay);
+
     auto& list = sounds.effects;
     // The jump climbs in pitch while the player keeps tapping; frequent sounds sit lower.
     list.push_back(Effect("Jump", Type::PitchShift, 0.6f, effects::Jump()));
@@ -63,8 +81,11 @@ GameSounds SynthesizeGameSounds() {
     list.push_back(Effect("HitX", Type::PlayOnce, 0.85f, effects::HitX()));
     list.push_back(Effect("ButtonClick", Type::PlayOnce, 0.55f, effects::ButtonClick()));
     list.push_back(Effect("MenuSlide", Type::PlayOnce, 0.45f, effects::MenuSlide()));
-    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::MainMenu)] = music::MainMenu();
-    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::Gameplay)] = music::Gameplay();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::MainMenu)] = menu;
+    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::Gameplay)] = gameplay;
     return sounds;
 }
 
@@ -72,7 +93,8 @@ const GameSounds& LoadGameSounds() {
     static const GameSounds sounds = [] {
         auto begin = std::chrono::steady_clock::now();
         GameSounds made = SynthesizeGameSounds();
-        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
         engine::Log::Message("sounds: " + std::to_string(made.effects.size()) + " effects and " +
                              std::to_string(made.tracks.size()) + " music tracks synthesised in " +
                              std::to_string(took.count()) + " ms");
@@ -106,13 +128,19 @@ bool ExportSounds(const std::string& folder) {
     };
     for (const AudioManager::SoundEffect& effect : sounds.effects) {
         for (std::size_t i = 0; i < effect.clips.size(); ++i) {
-            write(effect.clips[i], effect.clips.size() == 1 ? effect.name : effect.name + "_" + std::to_string(i + 1));
+            write(effect.clips[i],
+                  effect.clips.size() == 1 ? effect.name : effect.name + "_" + std::to_string(i + 1));
         }
     }
     write(sounds.tracks[static_cast<std::size_t>(AudioManager::Track::MainMenu)], "MainMenu");
     write(sounds.tracks[static_cast<std::size_t>(AudioManager::Track::Gameplay)], "Gameplay");
     engine::Log::Message("sounds: " + std::to_string(written) + " files written to " + folder);
     return allWritten;
+}
+
+SoundSwitches StoredSoundSwitches() {
+    return {[] { return !GameStateManager::instance || GameStateManager::instance->GetSoundsEnabled(); },
+            [] { return !GameStateManager::instance || GameStateManager::instance->GetMusicEnabled(); }};
 }
 
 engine::GameObject* BuildAudioManagerObject(SoundSwitches switches) {

@@ -29,5 +29,8 @@ const GameSounds& LoadGameSounds();
 /// "Bark_1.wav" for an effect of several clips, "MainMenu.wav". False when any file could not be written.
 bool ExportSounds(const std::string& folder);
 
+/// The user's sound and music choices as the stored game state holds them; on while there is none.
+SoundSwitches StoredSoundSwitches();
+
 /// The object "AudioManager": the manager with every effect, both tracks and its looping music source.
 engine::GameObject* BuildAudioManagerObject(SoundSwitches switches = {});

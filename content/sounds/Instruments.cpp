@@ -12,8 +12,8 @@ using synth::Noise;
 using synth::Oscillator;
 using synth::Pluck;
 using synth::PluckEnvelope;
-using synth::Samples;
 using synth::SAMPLE_RATE;
+using synth::Samples;
 
 namespace {
 
@@ -148,7 +148,8 @@ std::vector<float> StringPluck(float hz, float seconds, float velocity) {
         int i0 = static_cast<int>(read);
         int i1 = i0 + 1 == length ? 0 : i0 + 1;
         float frac = read - static_cast<float>(i0);
-        float delayed = line[static_cast<std::size_t>(i0)] * (1.0f - frac) + line[static_cast<std::size_t>(i1)] * frac;
+        float delayed =
+            line[static_cast<std::size_t>(i0)] * (1.0f - frac) + line[static_cast<std::size_t>(i1)] * frac;
         float next = damping * 0.5f * (delayed + previous);
         previous = delayed;
         line[static_cast<std::size_t>(write)] = next;
@@ -218,30 +219,49 @@ std::vector<float> Whistle(float hz, float seconds, float velocity) {
 }
 
 std::vector<float> Bell(float hz, float seconds, float velocity) {
+    // A struck metal bar: a few inharmonic modes, each ringing down on its own, the high ones first.
+    struct Mode {
+        float ratio;
+        float level;
+        float decay;
+    };
+    static constexpr Mode MODES[] = {
+        {1.0f, 1.0f, 1.0f}, {2.76f, 0.45f, 0.55f}, {5.4f, 0.22f, 0.3f}, {8.93f, 0.1f, 0.18f}};
     // Small bells ring shorter the higher they are.
     float tau = std::clamp(0.32f * std::sqrt(880.0f / hz), 0.12f, 0.4f);
-    float ring = 2.6f * tau;
-    std::vector<float> out(static_cast<std::size_t>(Samples(std::min(seconds, 0.3f) + ring)));
-    Oscillator modulator;
-    PluckEnvelope shimmer(0.0f, 0.12f);
-    PluckEnvelope ringing(0.001f, tau);
-    const std::size_t fadeFrom = out.size() - std::min(out.size(), static_cast<std::size_t>(Samples(0.05f)));
-    const float fadeStep = 1.0f / static_cast<float>(std::max<std::size_t>(1, out.size() - fadeFrom));
-    const float step = hz / SAMPLE_RATE;
-    // High bells are modulated less, or their upper sidebands would fold back down as a hiss.
-    const float brightness = (1.8f / (2.0f * synth::PI)) * std::clamp(1300.0f / hz, 0.25f, 1.0f);
-    float phase = 0.0f;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        // Frequency modulation at an uneven ratio gives the metal its shimmer; it fades faster than the tone.
-        float index = brightness * shimmer.Next() * velocity;
-        float v = synth::SinTurns(phase + modulator.Sine(hz * 3.5f) * index);
-        phase += step;
-        phase = phase >= 1.0f ? phase - 1.0f : phase;
-        float env = ringing.Next();
-        if (i >= fadeFrom) {
-            env *= static_cast<float>(out.size() - i) * fadeStep;
+    std::vector<float> out(static_cast<std::size_t>(Samples(std::min(seconds, 0.3f) + 2.6f * tau)), 0.0f);
+    for (const Mode& mode : MODES) {
+        float f = hz * mode.ratio;
+        if (f > SAMPLE_RATE * 0.45f) {
+            break;
         }
-        out[i] = v * env * velocity;
+        // A decaying sine by recursion: each sample from the two before, no sine to evaluate.
+        float w = 2.0f * synth::PI * f / SAMPLE_RATE;
+        float r = std::exp(-1.0f / (tau * mode.decay * SAMPLE_RATE));
+        float a1 = 2.0f * r * std::cos(w);
+        float a2 = -r * r;
+        // Harder strikes bring out the upper modes.
+        float level = mode.level * (mode.ratio > 1.0f ? 0.5f + 0.5f * velocity : 1.0f);
+        float previous = 0.0f;
+        float current = std::sin(w) * level;
+        for (float& sample : out) {
+            sample += previous;
+            float next = a1 * current + a2 * previous;
+            previous = current;
+            current = next;
+        }
+    }
+    // A very short attack softens the strike; the last 50 ms fade to silence.
+    const std::size_t attack = static_cast<std::size_t>(Samples(0.0015f));
+    const std::size_t fade = std::min(out.size(), static_cast<std::size_t>(Samples(0.05f)));
+    for (std::size_t i = 0; i < attack && i < out.size(); ++i) {
+        out[i] *= static_cast<float>(i) / static_cast<float>(attack);
+    }
+    for (std::size_t i = 0; i < fade; ++i) {
+        out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    }
+    for (float& sample : out) {
+        sample *= 0.6f * velocity;
     }
     return out;
 }

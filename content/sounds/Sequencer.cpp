@@ -73,7 +73,9 @@ int Sequencer::AddInstrument(Instrument instrument, const InstrumentSettings& s)
     return static_cast<int>(instruments.size()) - 1;
 }
 
-void Sequencer::SetChords(std::vector<Chord> list) { chords = std::move(list); }
+void Sequencer::SetChords(std::vector<Chord> list) {
+    chords = std::move(list);
+}
 
 const Sequencer::Chord& Sequencer::ChordAt(int step) const {
     static const Chord NONE{48, {48, 52, 55}};
@@ -83,7 +85,8 @@ const Sequencer::Chord& Sequencer::ChordAt(int step) const {
     return chords[static_cast<std::size_t>(step / STEPS_PER_BAR) % chords.size()];
 }
 
-bool Sequencer::AddPattern(int instrument, int firstBar, int barCount, std::string_view pattern, int transpose) {
+bool Sequencer::AddPattern(int instrument, int firstBar, int barCount, std::string_view pattern,
+                           int transpose) {
     if (instrument < 0 || instrument >= static_cast<int>(instruments.size())) {
         Log::Error("sounds: " + settings.name + " has no instrument " + std::to_string(instrument));
         return false;
@@ -99,7 +102,8 @@ bool Sequencer::AddPattern(int instrument, int firstBar, int barCount, std::stri
     bool understood = true;
     auto reject = [&](std::string_view token) {
         understood = false;
-        Log::Error("sounds: " + settings.name + ": the step \"" + std::string(token) + "\" is not understood");
+        Log::Error("sounds: " + settings.name + ": the step \"" + std::string(token) +
+                   "\" is not understood");
     };
     std::vector<std::size_t> sounding; // notes started by the last token, which "-" extends
     int first = std::max(0, firstBar) * STEPS_PER_BAR;
@@ -145,7 +149,8 @@ bool Sequencer::AddPattern(int instrument, int firstBar, int barCount, std::stri
                 reject(token);
                 continue;
             }
-            int tone = chord.tones[index % chord.tones.size()] + 12 * static_cast<int>(index / chord.tones.size());
+            int tone =
+                chord.tones[index % chord.tones.size()] + 12 * static_cast<int>(index / chord.tones.size());
             add(tone + 12 * octaves + transpose, 0.8f);
         } else if (ParseNoteName(token, midi)) {
             add(midi + transpose, 0.85f);
@@ -272,8 +277,10 @@ std::shared_ptr<engine::AudioClip> Sequencer::Render(float targetLoudness, float
                            static_cast<float>(sum[1] / static_cast<double>(frames))};
     // The peak once the mean is out is at most this.
     peak += std::max(std::fabs(mean[0]), std::fabs(mean[1]));
-    double meanSquares = (static_cast<double>(mean[0]) * mean[0] + static_cast<double>(mean[1]) * mean[1]) / 2.0;
-    auto rms = static_cast<float>(std::sqrt(std::max(0.0, squares / static_cast<double>(stereo.size()) - meanSquares)));
+    double meanSquares =
+        (static_cast<double>(mean[0]) * mean[0] + static_cast<double>(mean[1]) * mean[1]) / 2.0;
+    auto rms = static_cast<float>(
+        std::sqrt(std::max(0.0, squares / static_cast<double>(stereo.size()) - meanSquares)));
     float gain = 1.0f;
     if (rms > 0.0f && peak > 0.0f) {
         gain = std::min(targetLoudness / rms, peakLimit / peak);

@@ -15,17 +15,21 @@ using synth::MixInto;
 using synth::Noise;
 using synth::Oscillator;
 using synth::Pluck;
-using synth::Samples;
 using synth::SAMPLE_RATE;
+using synth::Samples;
 
 namespace {
 
 constexpr float DT = 1.0f / SAMPLE_RATE;
 constexpr int FILTER_STRIDE = 16;
 
-std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<std::size_t>(Samples(seconds)), 0.0f); }
+std::vector<float> Silence(float seconds) {
+    return std::vector<float>(static_cast<std::size_t>(Samples(seconds)), 0.0f);
+}
 
-float TimeAt(std::size_t i) { return static_cast<float>(i) * DT; }
+float TimeAt(std::size_t i) {
+    return static_cast<float>(i) * DT;
+}
 
 // A smooth rise and fall over the whole span, zero at both ends.
 float Swell(float t, float length, float peakAt) {
@@ -84,7 +88,8 @@ std::vector<float> Bark(int variant) {
         float pitch;
         float formant;
     };
-    static constexpr std::array<Shape, 3> SHAPES = {{{0.2f, 1.0f, 1.0f}, {0.15f, 1.25f, 1.15f}, {0.26f, 0.82f, 0.9f}}};
+    static constexpr std::array<Shape, 3> SHAPES = {
+        {{0.2f, 1.0f, 1.0f}, {0.15f, 1.25f, 1.15f}, {0.26f, 0.82f, 0.9f}}};
     const Shape& shape = SHAPES[static_cast<std::size_t>(std::clamp(variant, 0, 2))];
     std::vector<float> out = Silence(shape.length + 0.03f);
     Oscillator voice;
@@ -193,8 +198,8 @@ std::vector<float> DiamondScreenReward() {
     const std::array<float, 7> notes = {88.0f, 91.0f, 93.0f, 95.0f, 98.0f, 100.0f, 103.0f};
     float at = 0.0f;
     for (std::size_t n = 0; n < notes.size(); ++n) {
-        MixInto(out, instruments::Bell(MidiToHz(notes[n]), 0.05f, 0.7f + 0.04f * static_cast<float>(n)), Samples(at),
-                0.4f);
+        MixInto(out, instruments::Bell(MidiToHz(notes[n]), 0.05f, 0.7f + 0.04f * static_cast<float>(n)),
+                Samples(at), 0.4f);
         at += 0.055f - 0.004f * static_cast<float>(n);
     }
     Oscillator ching;
@@ -217,7 +222,8 @@ std::vector<float> TrophyTrumpet() {
         float length;
         float note;
     };
-    const std::array<Call, 4> calls = {{{0.0f, 0.1f, 72.0f}, {0.15f, 0.1f, 72.0f}, {0.3f, 0.1f, 72.0f}, {0.45f, 0.9f, 79.0f}}};
+    const std::array<Call, 4> calls = {
+        {{0.0f, 0.1f, 72.0f}, {0.15f, 0.1f, 72.0f}, {0.3f, 0.1f, 72.0f}, {0.45f, 0.9f, 79.0f}}};
     for (const Call& c : calls) {
         float velocity = c.length > 0.5f ? 1.0f : 0.85f;
         MixInto(out, instruments::Brass(MidiToHz(c.note), c.length, velocity), Samples(c.at), 0.5f);

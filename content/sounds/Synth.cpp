@@ -6,9 +6,13 @@
 
 namespace synth {
 
-int Samples(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds * SAMPLE_RATE))); }
+int Samples(float seconds) {
+    return std::max(1, static_cast<int>(std::lround(seconds * SAMPLE_RATE)));
+}
 
-float MidiToHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+float MidiToHz(float note) {
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
 
 void Filter::Set(float hz, float q) {
     float cutoff = std::clamp(hz, 10.0f, SAMPLE_RATE * 0.45f);
@@ -25,7 +29,8 @@ PluckEnvelope::PluckEnvelope(float attack, float tau)
       factor(std::exp(-1.0f / (tau * SAMPLE_RATE))) {}
 
 AdsrEnvelope::AdsrEnvelope(float attack, float decay, float sustainLevel, float release, float gate)
-    : attackSamples(static_cast<int>(attack * SAMPLE_RATE)), gateSamples(static_cast<int>(gate * SAMPLE_RATE)),
+    : attackSamples(static_cast<int>(attack * SAMPLE_RATE)),
+      gateSamples(static_cast<int>(gate * SAMPLE_RATE)),
       releaseSamples(std::max(1, static_cast<int>(release * SAMPLE_RATE))),
       attackStep(attackSamples > 0 ? 1.0f / static_cast<float>(attackSamples) : 0.0f), sustain(sustainLevel),
       excess(1.0f - sustainLevel), factor(std::exp(-1.0f / (decay * SAMPLE_RATE))) {}
@@ -86,7 +91,8 @@ Level Measure(const std::vector<float>& samples, int channels, bool findLoudest)
         return level;
     }
     // A running sum over a 50 ms window finds the loudest stretch.
-    const std::size_t window = std::min(samples.size(), static_cast<std::size_t>(SAMPLE_RATE / 20 * channels));
+    const std::size_t window =
+        std::min(samples.size(), static_cast<std::size_t>(SAMPLE_RATE / 20 * channels));
     double sum = 0.0;
     double loudest = 0.0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -102,8 +108,8 @@ Level Measure(const std::vector<float>& samples, int channels, bool findLoudest)
     return level;
 }
 
-std::shared_ptr<engine::AudioClip> FinishEffect(std::string name, std::vector<float> samples, float targetLoudness,
-                                                float peakLimit) {
+std::shared_ptr<engine::AudioClip> FinishEffect(std::string name, std::vector<float> samples,
+                                                float targetLoudness, float peakLimit) {
     // Room for the DC filter's own tail before the end fade.
     samples.resize(samples.size() + Samples(0.04f), 0.0f);
     constexpr float DC_POLE = 0.9972f; // about 20 Hz

@@ -34,7 +34,8 @@ inline float SinTurns(float turns) {
     x = x > 0.25f ? 0.5f - x : (x < -0.25f ? -0.5f - x : x);
     float z = 2.0f * PI * x;
     float z2 = z * z;
-    return z * (1.0f + z2 * (-1.0f / 6.0f + z2 * (1.0f / 120.0f + z2 * (-1.0f / 5040.0f + z2 * (1.0f / 362880.0f)))));
+    return z * (1.0f + z2 * (-1.0f / 6.0f +
+                             z2 * (1.0f / 120.0f + z2 * (-1.0f / 5040.0f + z2 * (1.0f / 362880.0f)))));
 }
 
 /// White noise in [-1, 1] from its own fixed seed: the same sound every run, and the game's random numbers

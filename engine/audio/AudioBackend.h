@@ -5,7 +5,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
-}
+} // namespace engine
 
 namespace engine::detail {
 

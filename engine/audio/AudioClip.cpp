@@ -10,10 +10,12 @@ namespace engine {
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency)
     : clipName(std::move(name)), data(std::move(samples)), channelCount(channels), sampleRate(frequency) {}
 
-AudioClip::~AudioClip() { detail::ReleaseClipBuffer(this); }
+AudioClip::~AudioClip() {
+    detail::ReleaseClipBuffer(this);
+}
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::int16_t> samples, int channels,
-                                             int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::int16_t> samples,
+                                             int channels, int frequency) {
     const char* problem = nullptr;
     if (channels != 1 && channels != 2) {
         problem = "it has neither one nor two channels";
@@ -28,11 +30,12 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::
         Log::Error("audio: clip " + name + " is not made: " + problem);
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), channels, frequency));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), std::move(samples), channels, frequency));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, std::span<const float> samples, int channels,
-                                                 int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, std::span<const float> samples,
+                                                 int channels, int frequency) {
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         float v = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f : 0.0f;

@@ -17,11 +17,11 @@ public:
 
     /// A clip of these samples, or null with an error in the log when they do not make one (no samples,
     /// channels other than 1 or 2, a frequency out of range, a sample count that is not whole frames).
-    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<std::int16_t> samples, int channels,
-                                             int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<std::int16_t> samples,
+                                             int channels, int frequency);
     /// The same from floats in [-1, 1]; values beyond are clamped.
-    static std::shared_ptr<AudioClip> FromFloats(std::string name, std::span<const float> samples, int channels,
-                                                 int frequency);
+    static std::shared_ptr<AudioClip> FromFloats(std::string name, std::span<const float> samples,
+                                                 int channels, int frequency);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct AudioState {
     float listenerVolume = 1.0f;
     bool voicesExhaustedLogged = false;
     std::vector<AudioSource*> sources;
+    // Clips may be made and dropped on other threads (sounds are synthesised in parallel at start).
+    std::mutex buffersMutex;
     std::unordered_map<const AudioClip*, ALuint> buffers;
     AudioClock clock;
 };
@@ -46,7 +49,9 @@ AudioState& State() {
     return *state;
 }
 
-bool Audible() { return State().context != nullptr; }
+bool Audible() {
+    return State().context != nullptr;
+}
 
 // Clears OpenAL's error flag and reports whether the calls since the last check went wrong.
 bool Failed(const char* what) {
@@ -60,6 +65,7 @@ bool Failed(const char* what) {
 
 ALuint BufferFor(const AudioClip& clip) {
     AudioState& s = State();
+    std::lock_guard lock(s.buffersMutex);
     auto found = s.buffers.find(&clip);
     if (found != s.buffers.end()) {
         return found->second;
@@ -144,10 +150,13 @@ void AudioDevice::Close() {
         for (AudioSource* source : s.sources) {
             source->DropVoice();
         }
-        for (auto& [clip, buffer] : s.buffers) {
-            alDeleteBuffers(1, &buffer);
+        {
+            std::lock_guard lock(s.buffersMutex);
+            for (auto& [clip, buffer] : s.buffers) {
+                alDeleteBuffers(1, &buffer);
+            }
+            s.buffers.clear();
         }
-        s.buffers.clear();
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(s.context);
         s.context = nullptr;
@@ -160,9 +169,15 @@ void AudioDevice::Close() {
     s.opened = false;
 }
 
-bool AudioDevice::isOpen() { return State().opened; }
-bool AudioDevice::silent() { return !Audible(); }
-const std::string& AudioDevice::deviceName() { return State().name; }
+bool AudioDevice::isOpen() {
+    return State().opened;
+}
+bool AudioDevice::silent() {
+    return !Audible();
+}
+const std::string& AudioDevice::deviceName() {
+    return State().name;
+}
 
 void AudioDevice::Advance(float seconds) {
     AudioState& s = State();
@@ -183,7 +198,9 @@ void AudioDevice::Advance(float seconds) {
     }
 }
 
-float AudioListener::volume() { return State().listenerVolume; }
+float AudioListener::volume() {
+    return State().listenerVolume;
+}
 
 void AudioListener::SetVolume(float volume) {
     State().listenerVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -203,12 +220,17 @@ void EnsureAudio() {
     App::AddSubsystem(&s.clock);
 }
 
-void RegisterSource(AudioSource* source) { State().sources.push_back(source); }
+void RegisterSource(AudioSource* source) {
+    State().sources.push_back(source);
+}
 
-void UnregisterSource(AudioSource* source) { std::erase(State().sources, source); }
+void UnregisterSource(AudioSource* source) {
+    std::erase(State().sources, source);
+}
 
 void ReleaseClipBuffer(const AudioClip* clip) {
     AudioState& s = State();
+    std::lock_guard lock(s.buffersMutex);
     auto found = s.buffers.find(clip);
     if (found == s.buffers.end()) {
         return;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-AudioSource::AudioSource() { detail::RegisterSource(this); }
+AudioSource::AudioSource() {
+    detail::RegisterSource(this);
+}
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other), currentClip(other.currentClip), gain(other.gain), speed(other.speed),
@@ -53,7 +55,9 @@ void AudioSource::SetTime(float seconds) {
     detail::SeekVoice(voice, static_cast<float>(position));
 }
 
-bool AudioSource::isPlaying() const { return playing && isActiveAndEnabled(); }
+bool AudioSource::isPlaying() const {
+    return playing && isActiveAndEnabled();
+}
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
@@ -72,13 +76,13 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     playing = false;
     position = 0.0;
-    voicePaused = false;
+    paused = false;
     detail::StopVoice(voice);
 }
 
 void AudioSource::OnEnable() {
-    if (playing && voicePaused) {
-        voicePaused = false;
+    if (playing && paused) {
+        paused = false;
         if (voice != 0) {
             detail::ResumeVoice(voice);
         } else if (currentClip) {
@@ -89,8 +93,8 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-    if (playing && !voicePaused) {
-        voicePaused = true;
+    if (playing && !paused) {
+        paused = true;
         detail::PauseVoice(voice);
     }
 }
@@ -121,11 +125,10 @@ void AudioSource::Advance(double seconds) {
 void AudioSource::DropVoice() {
     detail::DeleteVoice(voice);
     voice = 0;
-    voicePaused = false;
 }
 
 void AudioSource::RestoreVoice() {
-    if (playing && isActiveAndEnabled() && currentClip) {
+    if (playing && !paused && isActiveAndEnabled() && currentClip) {
         StartVoice();
     }
 }
@@ -134,7 +137,7 @@ void AudioSource::StartVoice() {
     if (voice == 0) {
         voice = detail::CreateVoice();
     }
-    voicePaused = false;
+    paused = false;
     detail::StartVoice(voice, *currentClip, static_cast<float>(position), gain, speed, looping);
 }
 

@@ -67,7 +67,8 @@ private:
     bool playing = false;
     double position = 0.0;
     unsigned voice = 0;
-    bool voicePaused = false;
+    /// Playing, but held while the source is disabled.
+    bool paused = false;
 };
 
 } // namespace engine

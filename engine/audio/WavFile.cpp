@@ -27,9 +27,13 @@ void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
     }
 }
 
-void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<unsigned char>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
-std::uint16_t GetU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t GetU16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::uint32_t GetU32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -112,7 +116,8 @@ std::shared_ptr<AudioClip> ReadWav(const std::string& path) {
         Log::Error("audio: " + path + " is not a WAV file this game reads: " + why);
         return std::shared_ptr<AudioClip>();
     };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return fail("no RIFF WAVE header");
     }
     int channels = 0;
@@ -150,7 +155,8 @@ std::shared_ptr<AudioClip> ReadWav(const std::string& path) {
             for (std::size_t i = 0; i < samples.size(); ++i) {
                 samples[i] = static_cast<std::int16_t>(GetU16(bytes.data() + body + 2 * i));
             }
-            return AudioClip::Create(std::filesystem::path(path).stem().string(), std::move(samples), channels, rate);
+            return AudioClip::Create(std::filesystem::path(path).stem().string(), std::move(samples),
+                                     channels, rate);
         }
         at = body + static_cast<std::size_t>(size) + (size & 1);
         if (size > available) {

@@ -16,10 +16,12 @@ struct NextFrame {};
 /// Resumes at the end of the current frame, after drawing.
 struct WaitForEndOfFrame {};
 /// Resumes in the first routine pass at which the predicate holds.
+/// When the predicate captures anything with a destructor (a Ref, a shared_ptr), build the wait as a named
+/// object and co_await std::move(it): GCC 12 destroys such a temporary twice inside a co_await expression.
 struct WaitUntil {
     std::function<bool()> predicate;
 };
-/// Resumes in the first routine pass at which the predicate no longer holds.
+/// Resumes in the first routine pass at which the predicate no longer holds. The note on WaitUntil applies.
 struct WaitWhile {
     std::function<bool()> predicate;
 };

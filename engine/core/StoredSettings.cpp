@@ -3,6 +3,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -137,6 +141,12 @@ public:
 
     bool Open(const std::string& file) {
         Close();
+#ifdef __GLIBC__
+        // Every write builds and drops a small in-memory table for the type check; when it sits at the top
+        // of the heap, glibc hands the memory back after each save and faults it in again on the next,
+        // which doubled the cost of a save. Keeping a few megabytes of freed memory avoids that.
+        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
         filePath = file;
         std::error_code error;
         std::filesystem::path parent = std::filesystem::path(file).parent_path();

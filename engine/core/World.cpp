@@ -404,6 +404,7 @@ RoutineId World::StartRoutine(Component* owner, std::string name, Routine routin
 
 void World::Resume(RoutineEntry& entry, Routine::Handle leaf) {
     leaf.promise().wait = Routine::Wait::None;
+    leaf.promise().predicate = nullptr;
     entry.running = true;
     ++routinePassDepth;
     leaf.resume();

@@ -147,13 +147,16 @@ AudioSource* AudioManager::GetSoundEffectSource(std::string_view name) {
     return effect ? effect->source.get() : nullptr;
 }
 
-AudioManager::SoundEffect* AudioManager::GetSoundEffect(std::string_view name) { return Find(name); }
+AudioManager::SoundEffect* AudioManager::GetSoundEffect(std::string_view name) {
+    return Find(name);
+}
 
 void AudioManager::PlayMusic(Track track, bool resumeLastTrack) {
     AudioSource* music = musicSource.get();
     auto index = static_cast<std::size_t>(track);
     if (!music || index >= tracks.size()) {
-        Log::Warning("AudioManager : no music source or no track " + std::to_string(static_cast<int>(track)) + ".");
+        Log::Warning("AudioManager : no music source or no track " + std::to_string(static_cast<int>(track)) +
+                     ".");
         return;
     }
     trackPlaybackTime = music->time();
@@ -190,6 +193,10 @@ void AudioManager::ResumeAllSounds() {
     SetMusicActive(MusicEnabled());
 }
 
-bool AudioManager::SoundsEnabled() const { return !switches.soundsEnabled || switches.soundsEnabled(); }
+bool AudioManager::SoundsEnabled() const {
+    return !switches.soundsEnabled || switches.soundsEnabled();
+}
 
-bool AudioManager::MusicEnabled() const { return !switches.musicEnabled || switches.musicEnabled(); }
+bool AudioManager::MusicEnabled() const {
+    return !switches.musicEnabled || switches.musicEnabled();
+}

@@ -28,7 +28,8 @@ Stats Measure(const engine::AudioClip& clip) {
         sum += v;
     }
     stats.mean = sum / static_cast<double>(s.size()) / 32768.0;
-    const std::size_t window = std::min<std::size_t>(s.size(), 2205 * static_cast<std::size_t>(clip.channels()));
+    const std::size_t window =
+        std::min<std::size_t>(s.size(), 2205 * static_cast<std::size_t>(clip.channels()));
     double squares = 0.0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         squares += static_cast<double>(s[i]) * s[i];
@@ -47,9 +48,19 @@ Stats Measure(const engine::AudioClip& clip) {
 TEST(GameSounds, EveryNameTheGamePlaysHasItsEffect) {
     TestWorld world;
     const GameSounds& sounds = LoadGameSounds();
-    const char* names[] = {"Jump",          "GoalScored",       "Bark",       "RoundWon",  "RoundLost",
-                           "Go",            "DiamondCollected", "DiamondScreenReward",    "TrophyTrumpet",
-                           "TrophyCheer",   "HitX",             "ButtonClick", "MenuSlide"};
+    const char* names[] = {"Jump",
+                           "GoalScored",
+                           "Bark",
+                           "RoundWon",
+                           "RoundLost",
+                           "Go",
+                           "DiamondCollected",
+                           "DiamondScreenReward",
+                           "TrophyTrumpet",
+                           "TrophyCheer",
+                           "HitX",
+                           "ButtonClick",
+                           "MenuSlide"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto found = std::find_if(sounds.effects.begin(), sounds.effects.end(),
@@ -110,7 +121,8 @@ TEST(GameSounds, TheMusicLoopsAreLongStereoAndSeamless) {
         }
         typicalStep /= static_cast<double>(s.size() - 2);
         for (int c = 0; c < 2; ++c) {
-            double seam = std::abs(s[static_cast<std::size_t>(c)] - s[s.size() - 2 + static_cast<std::size_t>(c)]);
+            double seam =
+                std::abs(s[static_cast<std::size_t>(c)] - s[s.size() - 2 + static_cast<std::size_t>(c)]);
             EXPECT_LT(seam, 4.0 * typicalStep) << "channel " << c;
         }
     }

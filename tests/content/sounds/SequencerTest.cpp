@@ -60,14 +60,14 @@ TEST(Sequencer, EveryKindOfStepBecomesTheNoteItNames) {
         float velocity;
     };
     // Rendered once per distinct note, in the order first met.
-    const Expected expected[] = {{60, 3, 0.85f}, {55, 1, 0.9f}, {64, 1, 0.8f}, {67, 1, 0.8f},
-                                 {72, 1, 0.8f},  {60, 1, 1.0f}, {60, 1, 0.55f}, {54, 1, 0.85f},
-                                 {58, 1, 0.85f}};
+    const Expected expected[] = {{60, 3, 0.85f}, {55, 1, 0.9f},  {64, 1, 0.8f},  {67, 1, 0.8f}, {72, 1, 0.8f},
+                                 {60, 1, 1.0f},  {60, 1, 0.55f}, {54, 1, 0.85f}, {58, 1, 0.85f}};
     std::vector<Expected> asked(std::begin(expected), std::end(expected));
     ASSERT_EQ(played.size(), asked.size() + 1); // the chord's C4 differs from the held C4 by length
     std::size_t k = 0;
     for (const Played& p : played) {
-        if (std::fabs(p.seconds - step) < 1e-4f && std::fabs(p.hz - 261.63f) < 0.05f && std::fabs(p.velocity - 0.8f) < 1e-4f) {
+        if (std::fabs(p.seconds - step) < 1e-4f && std::fabs(p.hz - 261.63f) < 0.05f &&
+            std::fabs(p.velocity - 0.8f) < 1e-4f) {
             continue; // the chord's root, C4 for one step
         }
         ASSERT_LT(k, asked.size());
@@ -79,7 +79,8 @@ TEST(Sequencer, EveryKindOfStepBecomesTheNoteItNames) {
     }
 
     const std::size_t s = static_cast<std::size_t>(song.samplesPerStep());
-    EXPECT_EQ(LoudFrames(*clip), (std::set<std::size_t>{0, 4 * s, 6 * s, 8 * s, 10 * s, 11 * s, 12 * s, 13 * s, 15 * s}));
+    EXPECT_EQ(LoudFrames(*clip),
+              (std::set<std::size_t>{0, 4 * s, 6 * s, 8 * s, 10 * s, 11 * s, 12 * s, 13 * s, 15 * s}));
 }
 
 TEST(Sequencer, SwingDelaysTheOffStepsAndALongNoteWrapsRoundTheLoop) {

@@ -31,7 +31,8 @@ TEST(AudioClip, DataThatIsNotAClipIsRefusedWithAReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         world.log().Clear();
-        EXPECT_EQ(AudioClip::Create("bad", std::vector<std::int16_t>(c.samples), c.channels, c.frequency), nullptr);
+        EXPECT_EQ(AudioClip::Create("bad", std::vector<std::int16_t>(c.samples), c.channels, c.frequency),
+                  nullptr);
         EXPECT_TRUE(world.log().Contains(c.reason));
     }
     auto stereo = AudioClip::Create("good", std::vector<std::int16_t>(88200), 2, 44100);

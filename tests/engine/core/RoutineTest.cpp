@@ -167,3 +167,27 @@ TEST(Routines, ARoutineMayStopItselfWhileRunning) {
     EXPECT_EQ(s->steps, 2);
     EXPECT_EQ(World::Get().routineCount(), 0u);
 }
+
+TEST(Routines, AWaitWhosePredicateOwnsSomethingIsReleasedExactlyOnce) {
+    TestWorld world;
+    struct Holder : Component {
+        Routine Wait(std::shared_ptr<int> owned) {
+            // Named, as the wait's note asks of predicates that own something.
+            WaitUntil positive{[owned] { return *owned > 0; }};
+            co_await std::move(positive);
+            WaitWhile belowTwo{[owned] { return *owned < 2; }};
+            co_await std::move(belowTwo);
+        }
+    };
+    auto owned = std::make_shared<int>(0);
+    Holder* h = GameObject::Create("Holder")->AddComponent<Holder>();
+    h->StartRoutine(h->Wait(owned));
+    world.Step(2);
+    EXPECT_GE(owned.use_count(), 3) << "the routine's argument and the waiting predicate share it";
+    *owned = 1;
+    world.Step();
+    EXPECT_GE(owned.use_count(), 3);
+    *owned = 2;
+    world.Step();
+    EXPECT_EQ(owned.use_count(), 1) << "the finished routine let go of everything it held";
+}

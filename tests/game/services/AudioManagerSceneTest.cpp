@@ -1,6 +1,7 @@
 #include "game/services/AudioManager.h"
 
 #include "content/sounds/GameSounds.h"
+#include "game/progression/GameStateManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StoredSettings.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -50,6 +52,31 @@ TEST(AudioManagerScene, TheGameSceneHoldsOneManagerThatOutlivesReloads) {
     EXPECT_TRUE(manager->alive());
     EXPECT_EQ(CountManagers(), 1);
     EXPECT_TRUE(manager->musicSource->isPlaying());
+}
+
+TEST(AudioManagerScene, TheStoredChoicesAreReadAtStartAndAfterAnAdvertisement) {
+    TestWorld world;
+    engine::StoredSettings::SetInt("soundsEnabled", 1);
+    engine::StoredSettings::SetInt("musicEnabled", 0);
+    engine::StoredSettings::Save();
+    world.LoadGameScene("Main");
+    world.Step(2);
+    AudioManager* manager = AudioManager::instance;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(GameStateManager::instance, nullptr);
+    auto effectsOn = [manager] {
+        return std::all_of(manager->soundEffects.begin(), manager->soundEffects.end(),
+                           [](const AudioManager::SoundEffect& e) { return e.source && e.source->enabled(); });
+    };
+    EXPECT_FALSE(manager->musicSource->enabled());
+    EXPECT_TRUE(effectsOn());
+
+    manager->StopAllSounds();
+    EXPECT_FALSE(effectsOn());
+    GameStateManager::instance->SetMusicEnabled(true);
+    manager->ResumeAllSounds();
+    EXPECT_TRUE(manager->musicSource->enabled());
+    EXPECT_TRUE(effectsOn());
 }
 
 // OpenAL reads its choice of driver once per process, so the device is opened in a fresh one. The wave

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 using engine::AudioSource;
 using Type = AudioManager::SoundEffectType;
 using Track = AudioManager::Track;
