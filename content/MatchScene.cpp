@@ -376,10 +376,8 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     AddSolidCourt();
     Hoop hoop = AddHoop();
 
-    Player* player = AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
-    Player* ai = AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
-    (void)player;
-    (void)ai;
+    AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
+    AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
     auto* brain = Make("AIController")->AddComponent<AIController>();
     brain->difficulty = sv::AI_DIFFICULTY;
 

@@ -9,7 +9,7 @@ namespace SceneValues {
 
 using engine::Vector3;
 
-// --- The jump ----------------------------------------------------------------------------------------
+// The jump.
 
 /// A character weighs this much in all; the jump impulses below are sized for it.
 /// Heavy enough that a gust of wind (a force of 200) pushes like a strong breeze, not like a cannon.
@@ -22,10 +22,10 @@ inline constexpr float UPWARD_FORCE = 100.0f;
 /// than shoots across the court.
 inline constexpr float SIDEWARD_FORCE = 50.0f;
 
-// --- The ragdoll ---------------------------------------------------------------------------------------
+// The ragdoll.
 
-/// Shares of the total mass. A light head and arms and a heavy trunk make the body swing from its hips
-/// and the head whip round when it takes a right jump.
+/// Shares of the total mass. A heavy trunk, a big head and light limbs: the body swings from its hips,
+/// the limbs flail, and a right jump (at the head) throws the whole body rather than whipping the head.
 inline constexpr float PELVIS_SHARE = 0.15f;
 inline constexpr float CHEST_SHARE = 0.23f;
 inline constexpr float HEAD_SHARE = 0.15f;
@@ -106,7 +106,7 @@ inline constexpr float IDLE_SWAY_DEGREES = 3.0f;
 inline constexpr float IDLE_ARM_SWING_DEGREES = 6.0f;
 inline constexpr float IDLE_HEAD_NOD_DEGREES = 4.0f;
 
-// --- Physics layers --------------------------------------------------------------------------------------
+// Physics layers.
 
 /// The chest of each character: the one body the hoop's zones count, so that a pass through the hoop is a
 /// single run through the zones from top to bottom.
@@ -116,7 +116,7 @@ inline constexpr int CHARACTER_PART_LAYER = 12;
 /// The pets.
 inline constexpr int PET_LAYER = 18;
 
-// --- The court ---------------------------------------------------------------------------------------------
+// The court.
 
 /// Where the two characters stand during play: either side of the hoop, far enough apart that they land
 /// beside each other, close enough that they bump once they start jumping.
@@ -139,10 +139,10 @@ inline constexpr float OFF_SCREEN_DISTANCE = 8.0f;
 /// The AI picks its preferred side this often: beatable, but it wins when the user dawdles.
 inline constexpr float AI_DIFFICULTY = 0.8f;
 
-// --- The hoop ---------------------------------------------------------------------------------------------
+// The hoop.
 
-/// Height of the ring's centre: about seven body lengths of a standing pelvis, so the climb takes three or
-/// four quick jumps, with the top of the hoop well under the ceiling.
+/// Height of the ring's centre: six units above a standing pelvis (at 1.0), so the climb takes three or
+/// four quick jumps, and the top of the hoop stays well under the ceiling.
 inline constexpr float HOOP_HEIGHT = 7.0f;
 /// The ring: wide enough for the trunk (0.62 across) to drop through without touching, narrow enough that
 /// only a lined-up body gets in.
@@ -150,7 +150,7 @@ inline constexpr float RING_RADIUS = 1.0f;
 inline constexpr float RING_TUBE_RADIUS = 0.07f;
 /// The ring's solid collider is this many capsules round the circle.
 inline constexpr int RING_SEGMENTS = 16;
-/// The three zones (half-extents and centre heights from the ring's centre), inside the ring so only a
+/// The three zones (box sizes and centre heights from the ring's centre), inside the ring so only a
 /// body that passes through it reaches the middle one. They touch, top to bottom, so a falling chest
 /// enters them in order even at full speed (0.2 units per step).
 inline const Vector3 ZONE_TOP_SIZE{1.4f, 0.5f, 1.4f};
@@ -175,8 +175,7 @@ inline constexpr float NET_STRETCH = 0.85f;
 inline constexpr float NET_BENDING = 0.0f;
 inline constexpr float NET_DAMPING = 0.05f;
 
-// --- The view
-// ------------------------------------------------------------------------------------------------
+// The view.
 
 /// The camera: in front of the court and a little above the hoop, looking slightly down so the floor shows
 /// and the ring reads as an ellipse. It frames the court's width in the portrait screen.
