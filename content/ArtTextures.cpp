@@ -11,11 +11,16 @@
 
 using engine::Color;
 using engine::Mathf::Clamp01;
-using engine::Mathf::SmoothStep;
 
 namespace {
 
 using Pixels = std::vector<std::uint8_t>;
+
+// 0 at edge0 and 1 at edge1, smoothly in between (either way round): the soft edge of a line or a blob.
+float Band(float edge0, float edge1, float x) {
+    float t = Clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3.0f - 2.0f * t);
+}
 
 void Put(Pixels& p, int width, int x, int y, const Color& c) {
     std::uint8_t* texel = &p[(static_cast<std::size_t>(y) * width + x) * 4];
@@ -75,7 +80,7 @@ const std::shared_ptr<engine::Texture>& Net() {
                 float a = std::fabs(u - v);
                 float b = std::fabs(u + v - 1.0f);
                 float line = std::min(a, b);
-                float alpha = SmoothStep(0.1f, 0.05f, line);
+                float alpha = Band(0.1f, 0.05f, line);
                 Put(p, size, x, y, Color(1.0f, 1.0f, 1.0f, alpha));
             }
         }
@@ -91,7 +96,7 @@ const std::shared_ptr<engine::Texture>& ShadowBlob() {
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 float d = std::hypot((x + 0.5f) / size * 2.0f - 1.0f, (y + 0.5f) / size * 2.0f - 1.0f);
-                Put(p, size, x, y, Color(0.16f, 0.1f, 0.22f, SmoothStep(1.0f, 0.15f, d)));
+                Put(p, size, x, y, Color(0.16f, 0.1f, 0.22f, Band(1.0f, 0.15f, d)));
             }
         }
         return Make(size, size, std::move(p), "shadow", false);
@@ -111,7 +116,7 @@ const std::shared_ptr<engine::Texture>& Glow() {
                 // A crown of five rays over a soft disc.
                 float angle = std::atan2(dy, dx);
                 float rays = 0.5f + 0.5f * std::cos(angle * 5.0f);
-                float alpha = SmoothStep(1.0f, 0.2f, d) * (0.55f + 0.45f * rays);
+                float alpha = Band(1.0f, 0.2f, d) * (0.55f + 0.45f * rays);
                 Put(p, size, x, y, Color(1.0f, 0.93f, 0.45f, alpha));
             }
         }
@@ -151,7 +156,7 @@ std::shared_ptr<engine::Texture> Backdrop(int envType) {
     for (int y = 0; y < h; ++y) {
         // t runs from the top of the picture (0) to its foot (1).
         float t = static_cast<float>(y) / (h - 1);
-        Color sky = Color::Lerp(top, bottom, SmoothStep(0.0f, 0.85f, t));
+        Color sky = Color::Lerp(top, bottom, Band(0.0f, 0.85f, t));
         for (int x = 0; x < w; ++x) {
             Color c = sky;
             float u = static_cast<float>(x) / w;
