@@ -167,7 +167,8 @@ std::shared_ptr<Texture> NetTexture() {
         for (int x = 0; x < size; ++x) {
             float u = std::fmod((x + y) / 16.0f, 1.0f), v = std::fmod((x - y + size) / 16.0f, 1.0f);
             float line = std::min({u, 1 - u, v, 1 - v});
-            Put(p, size, x, y, Color(1, 1, 1, Mathf::SmoothStep(0.16f, 0.08f, line)));
+            // Opaque on the strands, fading out between 0.08 and 0.16 from their middle.
+            Put(p, size, x, y, Color(1, 1, 1, Mathf::SmoothStep(1.0f, 0.0f, Mathf::InverseLerp(0.08f, 0.16f, line))));
         }
     }
     TextureSettings settings;
