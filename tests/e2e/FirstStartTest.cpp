@@ -1,3 +1,5 @@
+#include "tests/support/ProgramRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -37,17 +39,15 @@ std::map<std::string, std::pair<std::string, std::string>> ReadStore(const std::
 }
 
 int RunGame(const std::string& dataDir) {
-    std::string command = std::string(FLOPPY_BINARY_DIR) +
-                          "/floppy-hoops --headless --frames 60 --data-dir '" + dataDir + "' 2>/dev/null";
-    return std::system(command.c_str());
+    return RunGameProgram("--headless --frames 60 --data-dir '" + dataDir + "'", ProgramOutput::OutputOnly).status;
 }
 
 } // namespace
 
 TEST(FirstStart, WritesEveryDefaultOnceAndASecondStartChangesNothing) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "floppy-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string dataDir = pattern;
+    TempFolder temp("floppy-e2e");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string& dataDir = temp.path();
 
     ASSERT_EQ(RunGame(dataDir), 0);
     auto first = ReadStore(dataDir + "/settings.sqlite");
@@ -69,7 +69,4 @@ TEST(FirstStart, WritesEveryDefaultOnceAndASecondStartChangesNothing) {
 
     ASSERT_EQ(RunGame(dataDir), 0);
     EXPECT_EQ(ReadStore(dataDir + "/settings.sqlite"), first);
-
-    std::error_code error;
-    std::filesystem::remove_all(dataDir, error);
 }

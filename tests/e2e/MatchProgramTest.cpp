@@ -1,38 +1,16 @@
+#include "tests/support/ProgramRunner.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
-
-// Only the program's standard output: the log goes to standard error.
-GameRun RunGame(const std::string& arguments) {
-    std::string command = std::string(FLOPPY_BINARY_DIR) + "/floppy-hoops " + arguments + " 2>/dev/null";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) {
-        run.out += buffer.data();
-    }
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 std::string StoredValue(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
@@ -55,35 +33,39 @@ std::string StoredValue(const std::string& path, const std::string& key) {
 TEST(MatchProgram, AnUnattendedMatchPrintsItsResultAndRecordsTheRound) {
     for (int seed : {3, 17}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::string pattern = (fs::temp_directory_path() / "floppy-match-XXXXXX").string();
-        std::string folder = mkdtemp(pattern.data());
-        GameRun run = RunGame("--headless --match --autoplay --mute --seed " + std::to_string(seed) +
-                              " --data-dir " + folder);
+        TempFolder temp("floppy-match");
+        const std::string& folder = temp.path();
+        // Only the program's standard output: the log goes to standard error.
+        ProgramRun run = RunGameProgram("--headless --match --autoplay --mute --seed " +
+                                            std::to_string(seed) + " --data-dir " + folder,
+                                        ProgramOutput::OutputOnly);
         EXPECT_EQ(run.status, 0);
         std::smatch found;
         std::regex line(R"(^result: (Won|Lost|Draw) (\d+)-(\d+) time-left (\d+\.\d\d)\n$)");
-        ASSERT_TRUE(std::regex_match(run.out, found, line)) << run.out;
+        ASSERT_TRUE(std::regex_match(run.output, found, line)) << run.output;
         int player = std::stoi(found[2]);
         int ai = std::stoi(found[3]);
         std::string result = found[1];
         EXPECT_EQ(result, player > ai ? "Won" : (player == ai ? "Draw" : "Lost"));
         // A match ends at three baskets or when the time is up.
-        EXPECT_TRUE(player == 3 || ai == 3 || std::stod(found[4]) == 0.0) << run.out;
+        EXPECT_TRUE(player == 3 || ai == 3 || std::stod(found[4]) == 0.0) << run.output;
 
         std::string store = folder + "/settings.sqlite";
         EXPECT_EQ(StoredValue(store, "currentTournamentStatus"), "2");
         EXPECT_EQ(StoredValue(store, "currentTournamentWinStatuses_0"), result == "Lost" ? "-1" : "1");
-        fs::remove_all(folder);
     }
 }
 
 TEST(MatchProgram, TheSameSeedPlaysTheSameMatch) {
-    std::string pattern = (fs::temp_directory_path() / "floppy-match-XXXXXX").string();
-    std::string folder = mkdtemp(pattern.data());
-    GameRun first = RunGame("--headless --match --autoplay --mute --seed 8 --data-dir " + folder + "/a");
-    GameRun second = RunGame("--headless --match --autoplay --mute --seed 8 --data-dir " + folder + "/b");
+    TempFolder temp("floppy-match");
+    const std::string& folder = temp.path();
+    ProgramRun first =
+        RunGameProgram("--headless --match --autoplay --mute --seed 8 --data-dir " + folder + "/a",
+                       ProgramOutput::OutputOnly);
+    ProgramRun second =
+        RunGameProgram("--headless --match --autoplay --mute --seed 8 --data-dir " + folder + "/b",
+                       ProgramOutput::OutputOnly);
     EXPECT_EQ(first.status, 0);
-    EXPECT_FALSE(first.out.empty());
-    EXPECT_EQ(first.out, second.out);
-    fs::remove_all(folder);
+    EXPECT_FALSE(first.output.empty());
+    EXPECT_EQ(first.output, second.output);
 }
