@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "content/MatchOverlay.h"
 #include "content/Scenes.h"
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -115,23 +117,39 @@ bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
 // (--autoplay).
 class MatchStarter {
 public:
-    explicit MatchStarter(const ProgramOptions& options) : match(options.match), autoplay(options.autoplay) {}
+    /// With playOn, a tap or a jump key after a match has ended starts the tournament's next round, so a
+    /// windowed game can be played on until the menus that lead from match to match exist.
+    MatchStarter(const ProgramOptions& options, bool playOn)
+        : match(options.match), autoplay(options.autoplay), playOn(playOn && !options.autoplay) {}
 
     /// Called after every frame.
     void AfterFrame() {
         GameplayManager* controller = GameplayManager::instance;
-        if (!match || started || !controller || !controller->started()) {
+        if (!match || !controller || !controller->started()) {
             return;
         }
-        if (autoplay) {
-            engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+        if (!started) {
+            if (autoplay) {
+                engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+            }
+            Start(*controller);
+            return;
         }
-        if (controller->GetStartedFromInitial() && GameController::instance) {
-            GameController::instance->StartGameplay();
-        } else {
-            controller->StartGameplay();
+        if (!playOn || !controller->GetGameFinished()) {
+            finishedAt = -1.0;
+            return;
         }
-        started = true;
+        if (finishedAt < 0.0) {
+            finishedAt = engine::Time::time();
+        }
+        // A short pause first, so the tap that ended the match does not start the next one.
+        bool asked = engine::Input::PointerWentDown() || engine::Input::GetKeyDown(engine::Key::A) ||
+                     engine::Input::GetKeyDown(engine::Key::D) || engine::Input::GetKeyDown(engine::Key::Left) ||
+                     engine::Input::GetKeyDown(engine::Key::Right) || engine::Input::GetKeyDown(engine::Key::Space);
+        if (asked && engine::Time::time() - finishedAt >= PLAY_ON_PAUSE) {
+            controller->Init();
+            Start(*controller);
+        }
     }
 
     bool matchStarted() const { return started; }
@@ -139,10 +157,24 @@ public:
         return started && GameplayManager::instance && GameplayManager::instance->GetGameFinished();
     }
 
+    static constexpr double PLAY_ON_PAUSE = 2.0;
+
 private:
+    void Start(GameplayManager& controller) {
+        if (controller.GetStartedFromInitial() && GameController::instance) {
+            GameController::instance->StartGameplay();
+        } else {
+            controller.StartGameplay();
+        }
+        started = true;
+        finishedAt = -1.0;
+    }
+
     bool match;
     bool autoplay;
+    bool playOn;
     bool started = false;
+    double finishedAt = -1.0;
 };
 
 const char* ResultName(GameFinishedStatus status) {
@@ -169,7 +201,7 @@ int RunHeadless(const ProgramOptions& options) {
         status = 1;
     }
     if (LoadStartScene(options, "Boot")) {
-        MatchStarter starter(options);
+        MatchStarter starter(options, false);
         // A match without a frame count plays to its end.
         bool untilTheEnd = options.match && options.frames < 0;
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -249,8 +281,9 @@ int RunWindowed(const ProgramOptions& options) {
     engine::App::AddSubsystem(window.get());
     engine::App::AddSubsystem(renderer.get());
     int status = 0;
+    MatchOverlay::showPlayOn = options.match && !options.autoplay;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
-        MatchStarter starter(options);
+        MatchStarter starter(options, true);
         FrameTimer timer;
         auto last = std::chrono::steady_clock::now();
         bool screenshotRequested = false;

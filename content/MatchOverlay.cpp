@@ -10,6 +10,9 @@
 #include <string>
 
 void MatchOverlay::Start() {
+    if (banner) {
+        bannerSize = banner->characterSize();
+    }
     if (GameplayManager::instance) {
         GameplayManager::instance->ShowStartTimer.Subscribe(
             [this](int) { countdownStart = static_cast<float>(engine::Time::time()); });
@@ -39,6 +42,9 @@ void MatchOverlay::LateUpdate() {
     }
     std::string words;
     if (match->GetGameFinished()) {
+        if (finishedAt < 0.0f) {
+            finishedAt = static_cast<float>(engine::Time::time());
+        }
         switch (match->GetGameFinishedStatus()) {
         case GameFinishedStatus::Won:
             words = "YOU WIN!";
@@ -50,13 +56,22 @@ void MatchOverlay::LateUpdate() {
             words = "YOU LOSE";
             break;
         }
-    } else if (countdownStart >= 0.0f) {
-        float elapsed = static_cast<float>(engine::Time::time()) - countdownStart;
-        if (elapsed < 3.0f) {
-            words = std::to_string(3 - static_cast<int>(elapsed));
-        } else if (elapsed < 4.0f) {
-            words = "GO !!!";
+        // Until the screens between matches exist, a tap plays on (when the program offers it).
+        if (showPlayOn && static_cast<float>(engine::Time::time()) - finishedAt >= 2.0f) {
+            words += "\nTAP TO PLAY ON";
+        }
+    } else {
+        finishedAt = -1.0f;
+        if (countdownStart >= 0.0f) {
+            float elapsed = static_cast<float>(engine::Time::time()) - countdownStart;
+            if (elapsed < 3.0f) {
+                words = std::to_string(3 - static_cast<int>(elapsed));
+            } else if (elapsed < 4.0f) {
+                words = "GO !!!";
+            }
         }
     }
+    // The result and its hint are longer than the countdown's words, so they are set smaller.
+    banner->SetCharacterSize(match->GetGameFinished() ? bannerSize * 0.42f : bannerSize);
     banner->SetText(words);
 }

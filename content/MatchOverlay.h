@@ -15,10 +15,14 @@ public:
     engine::Ref<engine::TextMesh> aiScore;
     engine::Ref<engine::TextMesh> timer;
     engine::Ref<engine::TextMesh> banner;
+    /// Whether the program lets a tap start the next round after a match (the windowed game does).
+    static inline bool showPlayOn = false;
 
     void Start() override;
     void LateUpdate() override;
 
 private:
     float countdownStart = -1.0f;
+    float finishedAt = -1.0f;
+    float bannerSize = 1.0f;
 };
