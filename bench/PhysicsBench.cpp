@@ -50,23 +50,38 @@ std::vector<Rigidbody*> SceneBodies(const TestMatchScene& scene) {
     return bodies;
 }
 
+// Each run builds the scene afresh and plays the same ten seconds, so both sides step through the same
+// states however many runs the library asks for; the figure is the time of one step.
+constexpr int STEPS_PER_RUN = 600;
+
+benchmark::Counter PerStep() {
+    return benchmark::Counter(STEPS_PER_RUN,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_MatchScenePhysicsStep(benchmark::State& state) {
-    TestWorld world(5);
-    Physics::SetGravity({0, -9.8f, 0});
-    TestMatchScene scene = BuildTestMatchScene();
-    std::vector<Rigidbody*> bodies = SceneBodies(scene);
-    PhysicsWorld& physics = world.physics();
-    int step = 0;
     for (auto _ : state) {
-        if (step % JUMP_EVERY == 0) {
-            int jump = step / JUMP_EVERY;
-            Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
-            body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump),
-                                     ForceMode::Impulse);
+        state.PauseTiming();
+        auto world = std::make_unique<TestWorld>(5);
+        Physics::SetGravity({0, -9.8f, 0});
+        TestMatchScene scene = BuildTestMatchScene();
+        std::vector<Rigidbody*> bodies = SceneBodies(scene);
+        PhysicsWorld& physics = world->physics();
+        state.ResumeTiming();
+        for (int step = 0; step < STEPS_PER_RUN; ++step) {
+            if (step % JUMP_EVERY == 0) {
+                int jump = step / JUMP_EVERY;
+                Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
+                body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump),
+                                         ForceMode::Impulse);
+            }
+            physics.FixedStep(STEP);
         }
-        physics.FixedStep(STEP);
-        ++step;
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
     }
+    state.counters["step"] = PerStep();
 }
 
 btVector3 ToBt(const Vector3& v) {
@@ -281,20 +296,27 @@ private:
 };
 
 void BM_RawBulletMatchScene(benchmark::State& state) {
-    TestWorld world(5);
-    TestMatchScene scene = BuildTestMatchScene();
-    RawMatchScene raw(scene);
-    // The layer's own objects never step here; the raw world is all that runs.
-    int step = 0;
     for (auto _ : state) {
-        raw.Step(step);
-        ++step;
+        state.PauseTiming();
+        auto world = std::make_unique<TestWorld>(5);
+        TestMatchScene scene = BuildTestMatchScene();
+        // The layer's own objects never step here; the raw world is all that runs.
+        auto raw = std::make_unique<RawMatchScene>(scene);
+        state.ResumeTiming();
+        for (int step = 0; step < STEPS_PER_RUN; ++step) {
+            raw->Step(step);
+        }
+        state.PauseTiming();
+        raw.reset();
+        world.reset();
+        state.ResumeTiming();
     }
+    state.counters["step"] = PerStep();
 }
 
 } // namespace
 
-BENCHMARK(BM_MatchScenePhysicsStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletMatchScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchScenePhysicsStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBulletMatchScene)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
