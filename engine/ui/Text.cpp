@@ -62,21 +62,24 @@ const FontMeasure& MeasureFor(FontStyle style) {
 
 } // namespace
 
+TextSettings Text::Settings() const {
+    TextSettings settings;
+    settings.fontSize = fontSize;
+    settings.color = color;
+    settings.alignment = alignment;
+    settings.wrap = wrap;
+    settings.truncate = truncate;
+    settings.richText = richText;
+    settings.lineSpacing = lineSpacing;
+    settings.bestFit = bestFit;
+    settings.minSize = minSize;
+    settings.maxSize = maxSize;
+    return settings;
+}
+
 Text::LayoutKey Text::CurrentKey() const {
     RectTransform* rt = rectTransform();
-    return {text,
-            font,
-            fontSize,
-            alignment,
-            wrap,
-            truncate,
-            richText,
-            lineSpacing,
-            bestFit,
-            minSize,
-            maxSize,
-            color,
-            rt ? rt->rect() : Rect{}};
+    return {text, font, Settings(), rt ? rt->rect() : Rect{}};
 }
 
 const TextMeasure& Text::measure() const {
@@ -86,18 +89,7 @@ const TextMeasure& Text::measure() const {
 const TextLayoutResult& Text::layout() const {
     LayoutKey key = CurrentKey();
     if (!cached || !(key == cachedKey)) {
-        TextSettings settings;
-        settings.fontSize = fontSize;
-        settings.color = color;
-        settings.alignment = alignment;
-        settings.wrap = wrap;
-        settings.truncate = truncate;
-        settings.richText = richText;
-        settings.lineSpacing = lineSpacing;
-        settings.bestFit = bestFit;
-        settings.minSize = minSize;
-        settings.maxSize = maxSize;
-        cachedLayout = LayoutText(text, settings, key.rect, measure());
+        cachedLayout = LayoutText(text, key.settings, key.rect, measure());
         cachedKey = std::move(key);
         cached = true;
     }
@@ -105,11 +97,10 @@ const TextLayoutResult& Text::layout() const {
 }
 
 Vector2 Text::preferredSize() const {
-    TextSettings settings;
-    settings.fontSize = fontSize;
+    TextSettings settings = Settings();
     settings.wrap = false;
-    settings.richText = richText;
-    settings.lineSpacing = lineSpacing;
+    settings.truncate = false;
+    settings.bestFit = false;
     TextLayoutResult free = LayoutText(text, settings, Rect(0, 0, 1e6f, 1e6f), measure());
     return {free.width, free.height};
 }

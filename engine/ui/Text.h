@@ -44,19 +44,12 @@ private:
     struct LayoutKey {
         std::string text;
         FontStyle font = FontStyle::Body;
-        float fontSize = 0.0f;
-        TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = true;
-        bool truncate = false;
-        bool richText = true;
-        float lineSpacing = 1.0f;
-        bool bestFit = false;
-        int minSize = 0;
-        int maxSize = 0;
-        Color color;
+        TextSettings settings;
         Rect rect;
         bool operator==(const LayoutKey&) const = default;
     };
+    /// The layout settings made of this text's fields.
+    TextSettings Settings() const;
     LayoutKey CurrentKey() const;
     /// The font the glyphs are drawn from: its pixel size follows the canvas's scale.
     std::shared_ptr<Font> DrawFont() const;

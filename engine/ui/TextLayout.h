@@ -56,6 +56,8 @@ struct TextSettings {
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
+
+    bool operator==(const TextSettings&) const = default;
 };
 
 struct LaidGlyph {
