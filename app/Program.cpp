@@ -20,6 +20,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/util/Trace.h"
 
 #include <CLI/CLI.hpp>
 
@@ -42,7 +43,9 @@ constexpr const char* WINDOWED_START_SCENE = "Boot";
 // A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
 
-void RequestQuit(int) { engine::App::Quit(); }
+void RequestQuit(int) {
+    engine::App::Quit();
+}
 
 std::string ExecutableFolder(const char* argv0) {
     std::error_code error;
@@ -81,7 +84,10 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_option("--scene", o.scene, "Developer option: start in the scene NAME (for example RenderTest)");
     cli.add_flag("--match", o.match, "Start a match at once, skipping the menus");
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
-    cli.add_option("--export-sounds", o.exportSounds, "Write every sound and both music tracks as WAV files into DIR");
+    cli.add_flag("--trace", o.trace,
+                 "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_option("--export-sounds", o.exportSounds,
+                   "Write every sound and both music tracks as WAV files into DIR");
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -106,7 +112,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
     std::string scene = options.scene.empty() ? fallback : options.scene;
     if (!engine::SceneManager::HasScene(scene)) {
-        std::cerr << "floppy-hoops: there is no scene called " << scene << "\nRun with --help to see the options.\n";
+        std::cerr << "floppy-hoops: there is no scene called " << scene
+                  << "\nRun with --help to see the options.\n";
         return false;
     }
     engine::SceneManager::LoadScene(scene);
@@ -143,9 +150,10 @@ public:
             finishedAt = engine::Time::time();
         }
         // A short pause first, so the tap that ended the match does not start the next one.
-        bool asked = engine::Input::PointerWentDown() || engine::Input::GetKeyDown(engine::Key::A) ||
-                     engine::Input::GetKeyDown(engine::Key::D) || engine::Input::GetKeyDown(engine::Key::Left) ||
-                     engine::Input::GetKeyDown(engine::Key::Right) || engine::Input::GetKeyDown(engine::Key::Space);
+        bool asked =
+            engine::Input::PointerWentDown() || engine::Input::GetKeyDown(engine::Key::A) ||
+            engine::Input::GetKeyDown(engine::Key::D) || engine::Input::GetKeyDown(engine::Key::Left) ||
+            engine::Input::GetKeyDown(engine::Key::Right) || engine::Input::GetKeyDown(engine::Key::Space);
         if (asked && engine::Time::time() - finishedAt >= PLAY_ON_PAUSE) {
             controller->Init();
             Start(*controller);
@@ -300,7 +308,8 @@ int RunWindowed(const ProgramOptions& options) {
             starter.AfterFrame();
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
                 char title[96];
-                std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps, timer.averageMs);
+                std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps,
+                              timer.averageMs);
                 window->SetTitle(title);
             }
             if (engine::App::quitRequested()) {
@@ -315,7 +324,8 @@ int RunWindowed(const ProgramOptions& options) {
         }
         const engine::FrameImage* shot = renderer->capturedFrame();
         if (!options.screenshot.empty() && (!shot || !std::filesystem::exists(options.screenshot))) {
-            std::cerr << "floppy-hoops: the screenshot " << options.screenshot << " was not written (see the log)\n";
+            std::cerr << "floppy-hoops: the screenshot " << options.screenshot
+                      << " was not written (see the log)\n";
             status = 1;
         }
     } else {
@@ -342,8 +352,8 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
         folders.data = XdgFolder("XDG_DATA_HOME", ".local/share");
         folders.state = XdgFolder("XDG_STATE_HOME", ".local/state");
     }
-    folders.resources =
-        options.resourcesDir.empty() ? engine::Resources::FindDefaultRoot(executableFolder) : options.resourcesDir;
+    folders.resources = options.resourcesDir.empty() ? engine::Resources::FindDefaultRoot(executableFolder)
+                                                     : options.resourcesDir;
     return folders;
 }
 
@@ -351,7 +361,8 @@ int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     std::string size;
     bool version = false;
-    CLI::App cli{"Floppy Hoops: ragdoll basketball. Tap left or right (A/D, arrows) to jump.", "floppy-hoops"};
+    CLI::App cli{"Floppy Hoops: ragdoll basketball. Tap left or right (A/D, arrows) to jump.",
+                 "floppy-hoops"};
     cli.add_flag("--version", version, "Print the version and exit");
     AddOptions(cli, options, size);
     try {
@@ -381,7 +392,8 @@ int RunProgram(int argc, char** argv) {
     for (const std::string& folder : {folders.data, folders.state}) {
         fs::create_directories(folder, error);
         if (error) {
-            std::cerr << "floppy-hoops: cannot create the folder " << folder << ": " << error.message() << "\n";
+            std::cerr << "floppy-hoops: cannot create the folder " << folder << ": " << error.message()
+                      << "\n";
         }
     }
     engine::Log::OpenFile((fs::path(folders.state) / "floppy-hoops.log").string());
@@ -393,6 +405,7 @@ int RunProgram(int argc, char** argv) {
     engine::Resources::SetRoot(folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
+    Trace::SetEnabled(options.trace);
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
     RegisterScenes();
     // Physics lives from before the first scene loads until after the last object is gone.

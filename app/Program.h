@@ -26,7 +26,10 @@ struct ProgramOptions {
     bool match = false;
     /// Play the user's side by the AI's rule (tools and tests).
     bool autoplay = false;
-    /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then quit.
+    /// Print a line per gameplay event and screen change on standard output.
+    bool trace = false;
+    /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then
+    /// quit.
     std::string exportSounds;
 };
 

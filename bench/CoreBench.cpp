@@ -33,7 +33,8 @@ void BM_StoredSettingsSetAndSave(benchmark::State& state) {
         engine::StoredSettings::Save();
     }
     std::error_code error;
-    state.counters["wal_kib"] = static_cast<double>(fs::file_size(folder + "/settings.sqlite-wal", error)) / 1024.0;
+    state.counters["wal_kib"] =
+        static_cast<double>(fs::file_size(folder + "/settings.sqlite-wal", error)) / 1024.0;
     engine::StoredSettings::Close();
     fs::remove_all(folder);
 }
@@ -44,17 +45,19 @@ void BM_RawSqliteUpsertCommit(benchmark::State& state) {
     std::string folder = TempFolder();
     sqlite3* db = nullptr;
     sqlite3_open((folder + "/raw.sqlite").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT "
-                 "NULL, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value NOT NULL)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT "
+        "NULL, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value NOT NULL)",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
-                       "type = excluded.type, value = excluded.value",
-                       -1, &upsert, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
+        "type = excluded.type, value = excluded.value",
+        -1, &upsert, nullptr);
     sqlite3_prepare_v2(db, "BEGIN", -1, &begin, nullptr);
     sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
     int i = 0;
@@ -87,9 +90,11 @@ void BM_StoredSettingsLongestOf5000Saves(benchmark::State& state) {
         for (int i = 0; i < 5000; ++i) {
             auto start = std::chrono::steady_clock::now();
             engine::StoredSettings::SetInt("key_" + std::to_string(i % 64), i);
-            engine::StoredSettings::SetString("currentTour", std::string(912, static_cast<char>('a' + i % 26)));
+            engine::StoredSettings::SetString("currentTour",
+                                              std::string(912, static_cast<char>('a' + i % 26)));
             engine::StoredSettings::Save();
-            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             longest = std::max(longest, us);
         }
         engine::StoredSettings::Close();

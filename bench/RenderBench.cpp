@@ -51,8 +51,8 @@ std::shared_ptr<Texture> Checker(int size, unsigned a, unsigned b) {
     return Texture::FromPixels(size, size, std::move(pixels));
 }
 
-void Shape(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-           const Vector3& position, const Vector3& euler = {}) {
+void Shape(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
+           std::shared_ptr<Material> material, const Vector3& position, const Vector3& euler = {}) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform()->SetLocalPosition(position);
     o->transform()->SetLocalEulerAngles(euler);
@@ -73,16 +73,21 @@ void BuildMatchLikeScene() {
     auto floor = std::make_shared<Material>("Floor");
     floor->SetTexture(Checker(128, 0xF2C48D, 0xE8B57A));
     Shape("Ground", nullptr, Mesh::Plane(16, 12, 4), floor, {0, 0, 1});
-    Shape("GroundTop", nullptr, Mesh::Box({16, 0.2f, 0.3f}), std::make_shared<Material>("Edge", Color::Hex(0xD9A066)), {0, 0.1f, 7});
-    Shape("Line", nullptr, Mesh::Torus(1.6f, 0.05f, 48, 4), std::make_shared<Material>("Paint", Color::white(), MaterialKind::Unlit), {0, 0.01f, 1.2f});
+    Shape("GroundTop", nullptr, Mesh::Box({16, 0.2f, 0.3f}),
+          std::make_shared<Material>("Edge", Color::Hex(0xD9A066)), {0, 0.1f, 7});
+    Shape("Line", nullptr, Mesh::Torus(1.6f, 0.05f, 48, 4),
+          std::make_shared<Material>("Paint", Color::white(), MaterialKind::Unlit), {0, 0.01f, 1.2f});
 
     GameObject* hoop = GameObject::Create("HoopGroup");
     hoop->transform()->SetPosition({0, 5, 1.6f});
     auto board = std::make_shared<Material>("Board");
     board->SetTexture(Checker(64, 0xFFFFFF, 0xF0544F));
-    Shape("Board", hoop->transform(), Mesh::RoundedBox({2.4f, 1.6f, 0.12f}, 0.05f, 2), board, {0, 0.7f, 0.45f});
-    Shape("Pole", hoop->transform(), Mesh::Cylinder(0.1f, 5.5f, 20), std::make_shared<Material>("Pole", Color::Hex(0x5B6C8F)), {0, -2.1f, 0.75f});
-    Shape("Ring", hoop->transform(), Mesh::Torus(0.48f, 0.05f, 40, 12), std::make_shared<Material>("Ring", Color::Hex(0xFF7B29)), {0, 0.15f, -0.1f});
+    Shape("Board", hoop->transform(), Mesh::RoundedBox({2.4f, 1.6f, 0.12f}, 0.05f, 2), board,
+          {0, 0.7f, 0.45f});
+    Shape("Pole", hoop->transform(), Mesh::Cylinder(0.1f, 5.5f, 20),
+          std::make_shared<Material>("Pole", Color::Hex(0x5B6C8F)), {0, -2.1f, 0.75f});
+    Shape("Ring", hoop->transform(), Mesh::Torus(0.48f, 0.05f, 40, 12),
+          std::make_shared<Material>("Ring", Color::Hex(0xFF7B29)), {0, 0.15f, -0.1f});
     auto net = std::make_shared<Material>("Net", Color(1, 1, 1, 0.6f), MaterialKind::Unlit);
     net->doubleSided = true;
     Shape("Net", hoop->transform(), Mesh::Cone(0.46f, 0.8f, 16), net, {0, -0.3f, -0.1f}, {180, 0, 0});
@@ -95,17 +100,20 @@ void BuildMatchLikeScene() {
         auto shirt = std::make_shared<Material>("Shirt", Color::Hex(side ? 0x3BCEAC : 0xF0544F));
         auto limb = Mesh::Capsule(0.13f, 0.62f, 16, 4);
         Shape("Head", t, Mesh::Sphere(0.42f, 28, 18), skin, {0, 2.05f, 0});
-        Shape("Hair", t, Mesh::Sphere(0.445f, 24, 12), std::make_shared<Material>("Hair", Color::Hex(0x4A2C2A)), {0, 2.16f, 0.04f});
+        Shape("Hair", t, Mesh::Sphere(0.445f, 24, 12),
+              std::make_shared<Material>("Hair", Color::Hex(0x4A2C2A)), {0, 2.16f, 0.04f});
         Shape("Nose", t, Mesh::Sphere(0.08f, 12, 8), skin, {0, 2.0f, -0.42f});
         Shape("Body", t, Mesh::RoundedBox({0.78f, 0.8f, 0.5f}, 0.2f, 4), shirt, {0, 1.25f, 0});
         Shape("Hips", t, Mesh::RoundedBox({0.74f, 0.34f, 0.48f}, 0.14f, 3), shirt, {0, 0.74f, 0});
-        const Vector3 limbs[8] = {{-0.52f, 1.36f, 0}, {-0.72f, 0.92f, 0}, {0.52f, 1.36f, 0}, {0.72f, 0.92f, 0},
-                                  {-0.2f, 0.38f, 0},  {0.2f, 0.38f, 0},   {-0.2f, 0.0f, 0},  {0.2f, 0.0f, 0}};
+        const Vector3 limbs[8] = {{-0.52f, 1.36f, 0}, {-0.72f, 0.92f, 0}, {0.52f, 1.36f, 0},
+                                  {0.72f, 0.92f, 0},  {-0.2f, 0.38f, 0},  {0.2f, 0.38f, 0},
+                                  {-0.2f, 0.0f, 0},   {0.2f, 0.0f, 0}};
         for (const Vector3& p : limbs) {
             Shape("Limb", t, limb, skin, p);
         }
     }
-    Shape("Ball", nullptr, Mesh::Sphere(0.32f, 28, 18), std::make_shared<Material>("Ball", Color::Hex(0xFF8A3D)), {0.2f, 3, -0.6f});
+    Shape("Ball", nullptr, Mesh::Sphere(0.32f, 28, 18),
+          std::make_shared<Material>("Ball", Color::Hex(0xFF8A3D)), {0.2f, 3, -0.6f});
     auto shadow = std::make_shared<Material>("Shadow", Color(0, 0, 0, 0.3f), MaterialKind::Unlit);
     Shape("Shadow", nullptr, Mesh::Quad(1.7f, 1.1f), shadow, {-1.45f, 0.02f, -0.5f}, {90, 0, 0});
     Shape("Shadow", nullptr, Mesh::Quad(1.7f, 1.1f), shadow, {1.45f, 0.02f, -0.5f}, {90, 0, 0});
@@ -171,7 +179,11 @@ void BM_RenderMatchLikeFrame(benchmark::State& state) {
     state.counters["draw_calls"] = b.renderer->stats().drawCalls;
     state.counters["triangles"] = b.renderer->stats().triangles;
 }
-BENCHMARK(BM_RenderMatchLikeFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_RenderMatchLikeFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Repetitions(5);
 
 // The same draws, captured once from the renderer's passes and replayed with plain GL.
 constexpr const char* RAW_VERTEX = R"(#version 330 core
@@ -230,9 +242,10 @@ void BM_RawGlSameGeometry(benchmark::State& state) {
     glAttachShader(program, compile(GL_VERTEX_SHADER, RAW_VERTEX));
     glAttachShader(program, compile(GL_FRAGMENT_SHADER, RAW_FRAGMENT));
     glLinkProgram(program);
-    GLint uModel = glGetUniformLocation(program, "uModel"), uVp = glGetUniformLocation(program, "uViewProjection"),
-          uNormal = glGetUniformLocation(program, "uNormalMatrix"), uColor = glGetUniformLocation(program, "uColor"),
-          uLit = glGetUniformLocation(program, "uLit");
+    GLint uModel = glGetUniformLocation(program, "uModel"),
+          uVp = glGetUniformLocation(program, "uViewProjection"),
+          uNormal = glGetUniformLocation(program, "uNormalMatrix"),
+          uColor = glGetUniformLocation(program, "uColor"), uLit = glGetUniformLocation(program, "uLit");
 
     const CameraPass& pass = b.renderer->lastPasses().at(0);
     std::vector<RawDraw> draws;
@@ -251,18 +264,24 @@ void BM_RawGlSameGeometry(benchmark::State& state) {
             glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(),
                          mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * 4, mesh.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * 4, mesh.indices.data(),
+                         GL_STATIC_DRAW);
             for (int a = 0; a < 4; ++a) {
                 glEnableVertexAttribArray(a);
             }
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
-            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, color));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  (void*)offsetof(MeshVertex, position));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  (void*)offsetof(MeshVertex, normal));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  (void*)offsetof(MeshVertex, uv));
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  (void*)offsetof(MeshVertex, color));
             const Texture& t = m.texture() ? *m.texture() : *Texture::white();
             glGenTextures(1, &d.texture);
             glBindTexture(GL_TEXTURE_2D, d.texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.pixels().data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             d.count = static_cast<GLsizei>(mesh.indices.size());
             d.model = r->drawMatrix();
@@ -299,7 +318,8 @@ void BM_RawGlSameGeometry(benchmark::State& state) {
             if (d.dynamic) {
                 // Particles and text are sent again every frame, as the renderer does.
                 glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-                glBufferSubData(GL_ARRAY_BUFFER, 0, d.vertices.size() * sizeof(MeshVertex), d.vertices.data());
+                glBufferSubData(GL_ARRAY_BUFFER, 0, d.vertices.size() * sizeof(MeshVertex),
+                                d.vertices.data());
             }
             glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m);
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, d.normal);

@@ -141,13 +141,16 @@ void BuildFigure(const char* name, const Vector3& position, float facing, unsign
     auto limb = Mesh::Capsule(0.13f, 0.62f, 16, 4);
     AddShape("Head", t, Mesh::Sphere(0.42f, 28, 18), skinMaterial, {0, 2.05f, 0});
     AddShape("Hair", t, Mesh::Sphere(0.445f, 24, 12), Paint("Hair", hair), {0, 2.19f, 0.07f}, {-25, 0, 0})
-        ->transform()->SetLocalScale({1.02f, 0.78f, 1.0f});
+        ->transform()
+        ->SetLocalScale({1.02f, 0.78f, 1.0f});
     auto eye = Mesh::Sphere(0.055f, 12, 8);
     auto eyeMaterial = Paint("Eye", 0x1B1B1E);
     AddShape("EyeL", t, eye, eyeMaterial, {-0.14f, 2.1f, -0.38f});
     AddShape("EyeR", t, eye, eyeMaterial, {0.14f, 2.1f, -0.38f});
-    AddShape("Body", t, Mesh::RoundedBox({0.78f, 0.8f, 0.5f}, 0.2f, 4), Paint("Jersey", jersey), {0, 1.25f, 0});
-    AddShape("Hips", t, Mesh::RoundedBox({0.74f, 0.34f, 0.48f}, 0.14f, 3), Paint("Shorts", shorts), {0, 0.74f, 0});
+    AddShape("Body", t, Mesh::RoundedBox({0.78f, 0.8f, 0.5f}, 0.2f, 4), Paint("Jersey", jersey),
+             {0, 1.25f, 0});
+    AddShape("Hips", t, Mesh::RoundedBox({0.74f, 0.34f, 0.48f}, 0.14f, 3), Paint("Shorts", shorts),
+             {0, 0.74f, 0});
     AddShape("UpperArmL", t, limb, skinMaterial, {-0.52f, 1.36f, 0}, {0, 0, -35});
     AddShape("LowerArmL", t, limb, skinMaterial, {-0.72f, 0.92f, 0}, {0, 0, -10});
     AddShape("UpperArmR", t, limb, skinMaterial, {0.52f, 1.36f, 0}, {0, 0, 35});
@@ -168,7 +171,8 @@ std::shared_ptr<Texture> NetTexture() {
             float u = std::fmod((x + y) / 16.0f, 1.0f), v = std::fmod((x - y + size) / 16.0f, 1.0f);
             float line = std::min({u, 1 - u, v, 1 - v});
             // Opaque on the strands, fading out between 0.08 and 0.16 from their middle.
-            Put(p, size, x, y, Color(1, 1, 1, Mathf::SmoothStep(1.0f, 0.0f, Mathf::InverseLerp(0.08f, 0.16f, line))));
+            Put(p, size, x, y,
+                Color(1, 1, 1, Mathf::SmoothStep(1.0f, 0.0f, Mathf::InverseLerp(0.08f, 0.16f, line))));
         }
     }
     TextureSettings settings;
@@ -274,15 +278,19 @@ void BuildRenderTest() {
 
     auto skyMaterial = std::make_shared<Material>("Sky", Color::white(), MaterialKind::Unlit);
     skyMaterial->SetTexture(SkyTexture());
-    AddShape("Backdrop", nullptr, Mesh::Quad(16, 14), skyMaterial, {0, 5.2f, 6.0f})->transform()->SetLocalEulerAngles({0, 0, 0});
+    AddShape("Backdrop", nullptr, Mesh::Quad(16, 14), skyMaterial, {0, 5.2f, 6.0f})
+        ->transform()
+        ->SetLocalEulerAngles({0, 0, 0});
 
     auto floorMaterial = std::make_shared<Material>("Floor", Color::white());
     floorMaterial->SetTexture(FloorTexture());
     floorMaterial->textureScale = {4, 4};
     floorMaterial->rim = 0.0f;
     AddShape("Ground", nullptr, Mesh::Plane(16, 12, 1), floorMaterial, {0, 0, 1});
-    AddShape("Line", nullptr, Mesh::Torus(1.6f, 0.05f, 48, 4), std::make_shared<Material>("Paint", Color::white(), MaterialKind::Unlit),
-             {0, 0.01f, 1.2f})->transform()->SetLocalScale({1, 0.1f, 0.6f});
+    AddShape("Line", nullptr, Mesh::Torus(1.6f, 0.05f, 48, 4),
+             std::make_shared<Material>("Paint", Color::white(), MaterialKind::Unlit), {0, 0.01f, 1.2f})
+        ->transform()
+        ->SetLocalScale({1, 0.1f, 0.6f});
 
     GameObject* hoop = GameObject::Create("HoopGroup");
     hoop->transform()->SetPosition({0, 5.0f, 1.6f});
@@ -297,9 +305,11 @@ void BuildRenderTest() {
     BuildFigure("Player", {-1.45f, 0, -0.4f}, 20, 0xF0544F, 0x2D3047, 0xF6C7A1, 0x4A2C2A);
     BuildFigure("AI", {1.45f, 0, -0.4f}, -20, 0x3BCEAC, 0xFFD23F, 0x8D5B3E, 0x1B1B1E);
 
-    auto ball = AddShape("Ball", nullptr, Mesh::Sphere(0.32f, 28, 18), Paint("Ball", 0xFF8A3D), {0.2f, 3.0f, -0.6f});
+    auto ball =
+        AddShape("Ball", nullptr, Mesh::Sphere(0.32f, 28, 18), Paint("Ball", 0xFF8A3D), {0.2f, 3.0f, -0.6f});
     ball->gameObject()->AddComponent<Spinner>();
-    auto seam = AddShape("Seam", ball->transform(), Mesh::Torus(0.32f, 0.018f, 40, 6), Paint("Seam", 0x5A2E12), {0, 0, 0}, {90, 0, 0});
+    auto seam = AddShape("Seam", ball->transform(), Mesh::Torus(0.32f, 0.018f, 40, 6),
+                         Paint("Seam", 0x5A2E12), {0, 0, 0}, {90, 0, 0});
     (void)seam;
 
     auto shadowMaterial = std::make_shared<Material>("Shadow", Color(1, 1, 1, 0.8f), MaterialKind::Unlit);
@@ -331,8 +341,8 @@ void BuildRenderTest() {
     confetti.gravity = 0.08f;
     confetti.drag = 0.6f;
     confetti.endColor = Color(1, 1, 1, 1);
-    confetti.palette = {Color::Hex(0xFF5A5F), Color::Hex(0xFFD23F), Color::Hex(0x3BCEAC), Color::Hex(0x7B6CF6),
-                        Color::Hex(0xFF9ECD)};
+    confetti.palette = {Color::Hex(0xFF5A5F), Color::Hex(0xFFD23F), Color::Hex(0x3BCEAC),
+                        Color::Hex(0x7B6CF6), Color::Hex(0xFF9ECD)};
     GameObject* shower = GameObject::Create("Confetti");
     shower->transform()->SetPosition({0, 8.5f, -1.0f});
     shower->AddComponent<ParticleSystem>(confetti);
@@ -342,4 +352,6 @@ void BuildRenderTest() {
 
 } // namespace
 
-void RegisterRenderTestScene() { SceneManager::RegisterScene(RENDER_TEST_SCENE, BuildRenderTest); }
+void RegisterRenderTestScene() {
+    SceneManager::RegisterScene(RENDER_TEST_SCENE, BuildRenderTest);
+}

@@ -24,8 +24,7 @@ struct AppState {
 
 AppState state;
 
-template <class Fn>
-void ForEachSubsystem(Fn fn) {
+template <class Fn> void ForEachSubsystem(Fn fn) {
     std::vector<Subsystem*> list = state.subsystems;
     for (Subsystem* s : list) {
         fn(s);
@@ -84,19 +83,34 @@ void App::Tick(float frameTime) {
 }
 
 void App::AddSubsystem(Subsystem* subsystem) {
-    if (subsystem && std::find(state.subsystems.begin(), state.subsystems.end(), subsystem) == state.subsystems.end()) {
+    if (subsystem &&
+        std::find(state.subsystems.begin(), state.subsystems.end(), subsystem) == state.subsystems.end()) {
         state.subsystems.push_back(subsystem);
     }
 }
 
-void App::RemoveSubsystem(Subsystem* subsystem) { std::erase(state.subsystems, subsystem); }
+void App::RemoveSubsystem(Subsystem* subsystem) {
+    std::erase(state.subsystems, subsystem);
+}
 
-void App::Quit() { state.quit = true; }
-bool App::quitRequested() { return state.quit; }
-bool App::headless() { return state.headless; }
-void App::SetHeadless(bool headless) { state.headless = headless; }
-bool App::devMode() { return state.dev; }
-void App::SetDevMode(bool dev) { state.dev = dev; }
+void App::Quit() {
+    state.quit = true;
+}
+bool App::quitRequested() {
+    return state.quit;
+}
+bool App::headless() {
+    return state.headless;
+}
+void App::SetHeadless(bool headless) {
+    state.headless = headless;
+}
+bool App::devMode() {
+    return state.dev;
+}
+void App::SetDevMode(bool dev) {
+    state.dev = dev;
+}
 
 void App::Reset() {
     World::Get().DestroyAll(true);

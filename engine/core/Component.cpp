@@ -9,13 +9,18 @@ namespace {
 const std::string NO_NAME;
 }
 
-Component::Component(const Component& other) : Object(other), startOrder(other.startOrder), isEnabled(other.isEnabled) {}
+Component::Component(const Component& other)
+    : Object(other), startOrder(other.startOrder), isEnabled(other.isEnabled) {}
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
 
-const std::string& Component::name() const { return owner ? owner->name() : NO_NAME; }
+const std::string& Component::name() const {
+    return owner ? owner->name() : NO_NAME;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (isEnabled == enabled) {
@@ -31,7 +36,9 @@ bool Component::isActiveAndEnabled() const {
     return isEnabled && !destroyed && owner && owner->activeInHierarchy();
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return StartRoutine(std::string(), std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return StartRoutine(std::string(), std::move(routine));
+}
 
 RoutineId Component::StartRoutine(std::string name, Routine routine) {
     if (!owner || destroyed || !owner->activeInHierarchy()) {
@@ -41,12 +48,20 @@ RoutineId Component::StartRoutine(std::string name, Routine routine) {
     return World::Get().StartRoutine(this, std::move(name), std::move(routine));
 }
 
-void Component::StopRoutine(std::string_view name) { World::Get().StopRoutines(this, name); }
+void Component::StopRoutine(std::string_view name) {
+    World::Get().StopRoutines(this, name);
+}
 
-void Component::StopRoutine(RoutineId id) { World::Get().StopRoutine(this, id); }
+void Component::StopRoutine(RoutineId id) {
+    World::Get().StopRoutine(this, id);
+}
 
-void Component::StopAllRoutines() { World::Get().StopAllRoutines(this); }
+void Component::StopAllRoutines() {
+    World::Get().StopAllRoutines(this);
+}
 
-bool Component::IsRoutineRunning(std::string_view name) const { return World::Get().IsRoutineRunning(this, name); }
+bool Component::IsRoutineRunning(std::string_view name) const {
+    return World::Get().IsRoutineRunning(this, name);
+}
 
 } // namespace engine

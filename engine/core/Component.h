@@ -36,8 +36,7 @@ public:
     /// Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     /// Runs the routine at once up to its first wait. Returns 0 when the object is inactive.
     RoutineId StartRoutine(Routine routine);

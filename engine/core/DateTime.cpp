@@ -28,9 +28,13 @@ std::int64_t DateTime::NowUnixSeconds() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-int DateTime::LocalWeekday() { return LocalTime(NowUnixSeconds()).tm_wday; }
+int DateTime::LocalWeekday() {
+    return LocalTime(NowUnixSeconds()).tm_wday;
+}
 
-std::int64_t DateTime::NowLocalBinary() { return ToLocalBinary(NowUnixSeconds()); }
+std::int64_t DateTime::NowLocalBinary() {
+    return ToLocalBinary(NowUnixSeconds());
+}
 
 std::int64_t DateTime::ToLocalBinary(std::int64_t unixSeconds) {
     std::int64_t utcTicks = UNIX_EPOCH_TICKS + unixSeconds * TICKS_PER_SECOND;
@@ -56,6 +60,8 @@ std::int64_t DateTime::SecondsSinceNov2019Local() {
     return NowUnixSeconds() - static_cast<std::int64_t>(startTime);
 }
 
-void DateTime::SetNowForTesting(std::optional<std::int64_t> unixSeconds) { fixedNow = unixSeconds; }
+void DateTime::SetNowForTesting(std::optional<std::int64_t> unixSeconds) {
+    fixedNow = unixSeconds;
+}
 
 } // namespace engine

@@ -7,7 +7,9 @@ bool drawing = false;
 std::vector<DebugDraw::Line> frameLines;
 } // namespace
 
-bool DebugDraw::enabled() { return drawing; }
+bool DebugDraw::enabled() {
+    return drawing;
+}
 
 void DebugDraw::SetEnabled(bool enabled) {
     drawing = enabled;
@@ -22,8 +24,12 @@ void DebugDraw::AddLine(const Vector3& from, const Vector3& to, const Color& col
     }
 }
 
-const std::vector<DebugDraw::Line>& DebugDraw::lines() { return frameLines; }
+const std::vector<DebugDraw::Line>& DebugDraw::lines() {
+    return frameLines;
+}
 
-void DebugDraw::Clear() { frameLines.clear(); }
+void DebugDraw::Clear() {
+    frameLines.clear();
+}
 
 } // namespace engine

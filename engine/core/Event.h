@@ -11,8 +11,7 @@ using EventToken = std::uint64_t;
 
 /// A multicast callback. Subscribers run in subscription order; subscribing or unsubscribing during an
 /// Invoke takes effect after it, as the list of subscribers is fixed when an invoke begins.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

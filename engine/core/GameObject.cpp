@@ -73,7 +73,9 @@ GameObject* GameObject::ParentObject() const {
     return parent ? parent->gameObject() : nullptr;
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(objectTransform); }
+RectTransform* GameObject::rectTransform() const {
+    return dynamic_cast<RectTransform*>(objectTransform);
+}
 
 bool GameObject::dontDestroyOnLoad() const {
     const Transform* top = objectTransform ? objectTransform->root() : nullptr;

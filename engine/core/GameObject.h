@@ -45,19 +45,13 @@ public:
     /// The RectTransform of an interface element, else null.
     RectTransform* rectTransform() const;
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args);
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
     /// This object's component or the first found depth-first among its descendants.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
     bool dontDestroyOnLoad() const;
@@ -94,14 +88,12 @@ void Destroy(Component* component);
 
 namespace engine {
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return owner ? owner->GetComponent<T>() : nullptr;
 }
 
 namespace detail {
-template <class T>
-std::unique_ptr<Component> CloneComponent(const Component& source) {
+template <class T> std::unique_ptr<Component> CloneComponent(const Component& source) {
     if constexpr (std::is_copy_constructible_v<T>) {
         return std::make_unique<T>(static_cast<const T&>(source));
     } else {
@@ -110,8 +102,7 @@ std::unique_ptr<Component> CloneComponent(const Component& source) {
 }
 } // namespace detail
 
-template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
+template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
@@ -119,8 +110,7 @@ T* GameObject::AddComponent(Args&&... args) {
     return raw;
 }
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : componentList) {
         if (c->alive()) {
             if (T* found = dynamic_cast<T*>(c.get())) {
@@ -131,8 +121,7 @@ T* GameObject::GetComponent() const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : componentList) {
         if (c->alive()) {
@@ -144,17 +133,17 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<Component*> out;
-    CollectInChildren(out, includeInactive, true, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    CollectInChildren(out, includeInactive, true,
+                      [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     return out.empty() ? nullptr : dynamic_cast<T*>(out.front());
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> out;
-    CollectInChildren(out, includeInactive, false, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    CollectInChildren(out, includeInactive, false,
+                      [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     std::vector<T*> typed;
     typed.reserve(out.size());
     for (Component* c : out) {
@@ -163,8 +152,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return typed;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const GameObject* o = this; o; o = o->ParentObject()) {
         if (T* found = o->GetComponent<T>()) {
             return found;

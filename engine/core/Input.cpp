@@ -50,7 +50,9 @@ struct State {
 
 State state;
 
-int Index(Key key) { return std::clamp(static_cast<int>(key), 0, KEY_COUNT - 1); }
+int Index(Key key) {
+    return std::clamp(static_cast<int>(key), 0, KEY_COUNT - 1);
+}
 
 void Apply(const KeyEvent& e) {
     int i = Index(e.key);
@@ -121,22 +123,38 @@ void Apply(const TouchEvent& e) {
     }
 }
 
-void Apply(const TextEvent& e) { state.text += e.text; }
+void Apply(const TextEvent& e) {
+    state.text += e.text;
+}
 
 } // namespace
 
-bool Input::GetKeyDown(Key key) { return state.down[Index(key)]; }
-bool Input::GetKey(Key key) { return state.held[Index(key)] || state.down[Index(key)]; }
-bool Input::GetKeyUp(Key key) { return state.up[Index(key)]; }
+bool Input::GetKeyDown(Key key) {
+    return state.down[Index(key)];
+}
+bool Input::GetKey(Key key) {
+    return state.held[Index(key)] || state.down[Index(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return state.up[Index(key)];
+}
 
 bool Input::GetMouseButtonDown(int button) {
     return button >= 0 && button < MOUSE_BUTTONS && state.mouseDown[button];
 }
-bool Input::GetMouseButton(int button) { return button >= 0 && button < MOUSE_BUTTONS && state.mouseHeld[button]; }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < MOUSE_BUTTONS && state.mouseUp[button]; }
-Vector2 Input::mousePosition() { return state.mouse; }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < MOUSE_BUTTONS && state.mouseHeld[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < MOUSE_BUTTONS && state.mouseUp[button];
+}
+Vector2 Input::mousePosition() {
+    return state.mouse;
+}
 
-int Input::touchCount() { return static_cast<int>(state.touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(state.touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount()) {
@@ -145,8 +163,12 @@ Touch Input::GetTouch(int index) {
     return state.touches[static_cast<std::size_t>(index)];
 }
 
-bool Input::PointerWentDown() { return state.pointerDown; }
-Vector2 Input::pointerPosition() { return state.pointer; }
+bool Input::PointerWentDown() {
+    return state.pointerDown;
+}
+Vector2 Input::pointerPosition() {
+    return state.pointer;
+}
 bool Input::PointerHeld() {
     if (!state.touches.empty()) {
         TouchPhase p = state.touches.front().phase;
@@ -154,20 +176,32 @@ bool Input::PointerHeld() {
     }
     return state.mouseHeld[0];
 }
-bool Input::PointerWentUp() { return state.pointerUp; }
+bool Input::PointerWentUp() {
+    return state.pointerUp;
+}
 
-bool Input::backPressed() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::AcBack); }
-const std::string& Input::textInput() { return state.text; }
+bool Input::backPressed() {
+    return GetKeyDown(Key::Escape) || GetKeyDown(Key::AcBack);
+}
+const std::string& Input::textInput() {
+    return state.text;
+}
 
-void Input::QueueKey(Key key, bool down) { state.queue.emplace_back(KeyEvent{key, down}); }
+void Input::QueueKey(Key key, bool down) {
+    state.queue.emplace_back(KeyEvent{key, down});
+}
 void Input::QueueMouseButton(int button, bool down, Vector2 position) {
     state.queue.emplace_back(MouseButtonEvent{button, down, position});
 }
-void Input::QueueMouseMove(Vector2 position) { state.queue.emplace_back(MouseMoveEvent{position}); }
+void Input::QueueMouseMove(Vector2 position) {
+    state.queue.emplace_back(MouseMoveEvent{position});
+}
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
     state.queue.emplace_back(TouchEvent{fingerId, phase, position});
 }
-void Input::QueueText(std::string text) { state.queue.emplace_back(TextEvent{std::move(text)}); }
+void Input::QueueText(std::string text) {
+    state.queue.emplace_back(TextEvent{std::move(text)});
+}
 
 void Input::BeginFrame() {
     state.down.fill(false);
@@ -191,6 +225,8 @@ void Input::BeginFrame() {
     }
 }
 
-void Input::Reset() { state = State{}; }
+void Input::Reset() {
+    state = State{};
+}
 
 } // namespace engine

@@ -56,7 +56,9 @@ ProfileTotals& Totals() {
 
 } // namespace
 
-void SetAssertHook(AssertHook hook) { assertHook = hook ? hook : DefaultAssertHook; }
+void SetAssertHook(AssertHook hook) {
+    assertHook = hook ? hook : DefaultAssertHook;
+}
 
 void AssertFailed(const char* condition, const char* message, const char* file, int line) {
     Log::Error(std::string("assertion failed: ") + condition + " (" + message + ")");
@@ -85,9 +87,15 @@ void ProfileScope::Report() {
     }
 }
 
-void Log::Message(std::string_view text) { Write(LogLevel::Message, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Message(std::string_view text) {
+    Write(LogLevel::Message, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -147,7 +155,9 @@ LogCapture::~LogCapture() {
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogEntry& e) {

@@ -8,7 +8,9 @@ namespace {
 thread_local const HandleMap* activeRemap = nullptr;
 }
 
-const HandleMap* ActiveRemap() { return activeRemap; }
+const HandleMap* ActiveRemap() {
+    return activeRemap;
+}
 
 std::shared_ptr<Handle> Remapped(const std::shared_ptr<Handle>& handle) {
     if (activeRemap && handle) {
@@ -20,12 +22,18 @@ std::shared_ptr<Handle> Remapped(const std::shared_ptr<Handle>& handle) {
     return handle;
 }
 
-RemapScope::RemapScope(const HandleMap* map) : previous(activeRemap) { activeRemap = map; }
-RemapScope::~RemapScope() { activeRemap = previous; }
+RemapScope::RemapScope(const HandleMap* map) : previous(activeRemap) {
+    activeRemap = map;
+}
+RemapScope::~RemapScope() {
+    activeRemap = previous;
+}
 
 } // namespace detail
 
-Object::Object() : handle(std::make_shared<detail::Handle>()) { handle->target = this; }
+Object::Object() : handle(std::make_shared<detail::Handle>()) {
+    handle->target = this;
+}
 
 Object::Object(std::shared_ptr<detail::Handle> prepared)
     : handle(prepared ? std::move(prepared) : std::make_shared<detail::Handle>()) {

@@ -58,16 +58,15 @@ private:
 
 /// A weak reference to an object that may be destroyed before the reference is: reads null from then on.
 /// References inside a hierarchy that is instantiated are remapped to the copies.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : handle(object ? object->GetHandle() : nullptr) {}
     Ref(T& object) : handle(object.GetHandle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : handle(detail::Remapped(other.RawHandle())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : handle(detail::Remapped(other.RawHandle())) {}
     Ref(const Ref& other) : handle(detail::Remapped(other.handle)) {}
     Ref(Ref&& other) noexcept = default;
     Ref& operator=(const Ref& other) {

@@ -7,7 +7,8 @@ namespace engine {
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     if (!prefab.valid()) {
-        Log::Error("cannot instantiate the empty template " + (prefab.name().empty() ? "(unnamed)" : prefab.name()));
+        Log::Error("cannot instantiate the empty template " +
+                   (prefab.name().empty() ? "(unnamed)" : prefab.name()));
         return nullptr;
     }
     ConstructionScope construction;

@@ -39,7 +39,9 @@ void Random::InitState(std::uint64_t seed) {
     script.clear();
 }
 
-std::uint32_t Random::NextUInt() { return generator.Next(); }
+std::uint32_t Random::NextUInt() {
+    return generator.Next();
+}
 
 float Random::value() {
     if (!script.empty()) {
@@ -50,7 +52,9 @@ float Random::value() {
     return static_cast<float>(static_cast<double>(generator.Next()) / 4294967295.0);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) {
@@ -103,8 +107,12 @@ Quaternion Random::rotationUniform() {
     return Quaternion{a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)}.Normalized();
 }
 
-void Random::ScriptValues(std::vector<float> values) { script.assign(values.begin(), values.end()); }
+void Random::ScriptValues(std::vector<float> values) {
+    script.assign(values.begin(), values.end());
+}
 
-void Random::ClearScript() { script.clear(); }
+void Random::ClearScript() {
+    script.clear();
+}
 
 } // namespace engine

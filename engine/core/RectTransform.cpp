@@ -2,9 +2,13 @@
 
 namespace engine {
 
-void RectTransform::SetAnchorMin(Vector2 anchor) { SetAnchors(anchor, maxAnchor); }
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+    SetAnchors(anchor, maxAnchor);
+}
 
-void RectTransform::SetAnchorMax(Vector2 anchor) { SetAnchors(minAnchor, anchor); }
+void RectTransform::SetAnchorMax(Vector2 anchor) {
+    SetAnchors(minAnchor, anchor);
+}
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 anchored = anchoredPosition();

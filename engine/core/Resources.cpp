@@ -11,9 +11,13 @@ namespace {
 std::string resourceRoot = "resources";
 }
 
-void Resources::SetRoot(std::string folder) { resourceRoot = std::move(folder); }
+void Resources::SetRoot(std::string folder) {
+    resourceRoot = std::move(folder);
+}
 
-const std::string& Resources::root() { return resourceRoot; }
+const std::string& Resources::root() {
+    return resourceRoot;
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     namespace fs = std::filesystem;

@@ -37,9 +37,13 @@ void LoadNow(const std::string& name) {
 
 } // namespace
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { State().builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    State().builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::HasScene(std::string_view name) { return State().builders.contains(name); }
+bool SceneManager::HasScene(std::string_view name) {
+    return State().builders.contains(name);
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
     Scenes& s = State();
@@ -56,7 +60,9 @@ bool SceneManager::LoadScene(std::string_view name) {
     return true;
 }
 
-const std::string& SceneManager::activeSceneName() { return State().active; }
+const std::string& SceneManager::activeSceneName() {
+    return State().active;
+}
 
 void SceneManager::ProcessPendingLoad() {
     Scenes& s = State();
@@ -67,6 +73,8 @@ void SceneManager::ProcessPendingLoad() {
     }
 }
 
-void SceneManager::Reset() { State() = Scenes{}; }
+void SceneManager::Reset() {
+    State() = Scenes{};
+}
 
 } // namespace engine

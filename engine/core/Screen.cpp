@@ -18,12 +18,19 @@ State state;
 
 } // namespace
 
-int Screen::width() { return state.width; }
-int Screen::height() { return state.height; }
-float Screen::dpi() { return state.dpi; }
+int Screen::width() {
+    return state.width;
+}
+int Screen::height() {
+    return state.height;
+}
+float Screen::dpi() {
+    return state.dpi;
+}
 
 Rect Screen::safeArea() {
-    return state.safeArea.value_or(Rect{0.0f, 0.0f, static_cast<float>(state.width), static_cast<float>(state.height)});
+    return state.safeArea.value_or(
+        Rect{0.0f, 0.0f, static_cast<float>(state.width), static_cast<float>(state.height)});
 }
 
 void Screen::Set(int width, int height, float dpi) {
@@ -32,8 +39,12 @@ void Screen::Set(int width, int height, float dpi) {
     state.dpi = std::max(0.0f, dpi);
 }
 
-void Screen::SetSafeArea(const Rect& area) { state.safeArea = area; }
+void Screen::SetSafeArea(const Rect& area) {
+    state.safeArea = area;
+}
 
-void Screen::Reset() { state = State{}; }
+void Screen::Reset() {
+    state = State{};
+}
 
 } // namespace engine

@@ -54,7 +54,8 @@ public:
 
     void Start(const std::string& path) {
         Stop();
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
             Log::Warning("stored settings: cannot open a checkpoint connection; checkpoints happen at exit");
             sqlite3_close(db);
             db = nullptr;
@@ -195,8 +196,12 @@ public:
         inTransaction = false;
     }
 
-    bool isOpen() const { return db != nullptr; }
-    const std::string& path() const { return filePath; }
+    bool isOpen() const {
+        return db != nullptr;
+    }
+    const std::string& path() const {
+        return filePath;
+    }
 
     void Set(std::string_view key, Value value) {
         auto found = cache.find(key);
@@ -262,16 +267,20 @@ public:
             // A failed commit leaves the transaction open; roll it back so later writes start clean.
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         longestSave = std::max(longestSave, us);
     }
 
-    double longestSaveMicroseconds() const { return longestSave; }
+    double longestSaveMicroseconds() const {
+        return longestSave;
+    }
 
 private:
     bool TryOpen(const std::string& file, std::string& reason) {
         inMemory = file == ":memory:";
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
             reason = db ? sqlite3_errmsg(db) : "out of memory";
             return false;
         }
@@ -372,7 +381,8 @@ private:
             return true;
         }
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &s, nullptr);
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &s,
+                           nullptr);
         std::string columns;
         while (s && sqlite3_step(s) == SQLITE_ROW) {
             columns += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -391,7 +401,9 @@ private:
         return true;
     }
 
-    bool Exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
     bool Prepare(std::string& reason) {
         struct {
@@ -406,7 +418,8 @@ private:
             {&commit, "COMMIT"},
         };
         for (auto& s : statements) {
-            if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, &s.target->stmt, nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, &s.target->stmt, nullptr) !=
+                SQLITE_OK) {
                 reason = sqlite3_errmsg(db);
                 return false;
             }
@@ -514,13 +527,25 @@ Store& TheStore() {
 
 } // namespace
 
-bool StoredSettings::Open(const std::string& path) { return TheStore().Open(path); }
-void StoredSettings::Close() { TheStore().Close(); }
-bool StoredSettings::isOpen() { return TheStore().isOpen(); }
-const std::string& StoredSettings::path() { return TheStore().path(); }
+bool StoredSettings::Open(const std::string& path) {
+    return TheStore().Open(path);
+}
+void StoredSettings::Close() {
+    TheStore().Close();
+}
+bool StoredSettings::isOpen() {
+    return TheStore().isOpen();
+}
+const std::string& StoredSettings::path() {
+    return TheStore().path();
+}
 
-void StoredSettings::SetInt(std::string_view key, int value) { TheStore().Set(key, value); }
-void StoredSettings::SetFloat(std::string_view key, float value) { TheStore().Set(key, value); }
+void StoredSettings::SetInt(std::string_view key, int value) {
+    TheStore().Set(key, value);
+}
+void StoredSettings::SetFloat(std::string_view key, float value) {
+    TheStore().Set(key, value);
+}
 void StoredSettings::SetString(std::string_view key, std::string_view value) {
     TheStore().Set(key, std::string(value));
 }
@@ -543,10 +568,20 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view def
     return s ? *s : std::string(defaultValue);
 }
 
-bool StoredSettings::HasKey(std::string_view key) { return TheStore().Get(key) != nullptr; }
-void StoredSettings::DeleteKey(std::string_view key) { TheStore().Delete(key); }
-void StoredSettings::DeleteAll() { TheStore().DeleteAll(); }
-void StoredSettings::Save() { TheStore().Save(); }
-double StoredSettings::longestSaveMicroseconds() { return TheStore().longestSaveMicroseconds(); }
+bool StoredSettings::HasKey(std::string_view key) {
+    return TheStore().Get(key) != nullptr;
+}
+void StoredSettings::DeleteKey(std::string_view key) {
+    TheStore().Delete(key);
+}
+void StoredSettings::DeleteAll() {
+    TheStore().DeleteAll();
+}
+void StoredSettings::Save() {
+    TheStore().Save();
+}
+double StoredSettings::longestSaveMicroseconds() {
+    return TheStore().longestSaveMicroseconds();
+}
 
 } // namespace engine

@@ -23,15 +23,33 @@ Clock clock;
 
 } // namespace
 
-double Time::time() { return clock.time; }
-float Time::deltaTime() { return clock.deltaTime; }
-float Time::unscaledDeltaTime() { return clock.unscaledDeltaTime; }
-double Time::unscaledTime() { return clock.unscaledTime; }
-double Time::fixedTime() { return clock.fixedTime; }
-float Time::timeScale() { return clock.timeScale; }
-void Time::SetTimeScale(float scale) { clock.timeScale = std::max(0.0f, scale); }
-std::uint64_t Time::frameCount() { return clock.frameCount; }
-float Time::measuredFps() { return clock.fps; }
+double Time::time() {
+    return clock.time;
+}
+float Time::deltaTime() {
+    return clock.deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return clock.unscaledDeltaTime;
+}
+double Time::unscaledTime() {
+    return clock.unscaledTime;
+}
+double Time::fixedTime() {
+    return clock.fixedTime;
+}
+float Time::timeScale() {
+    return clock.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    clock.timeScale = std::max(0.0f, scale);
+}
+std::uint64_t Time::frameCount() {
+    return clock.frameCount;
+}
+float Time::measuredFps() {
+    return clock.fps;
+}
 
 void Time::BeginFrame(float frameTime) {
     float unscaled = std::clamp(frameTime, 0.0f, MAX_DELTA_TIME);
@@ -49,8 +67,12 @@ void Time::BeginFrame(float frameTime) {
     }
 }
 
-void Time::AdvanceFixed() { clock.fixedTime += FIXED_DELTA_TIME; }
+void Time::AdvanceFixed() {
+    clock.fixedTime += FIXED_DELTA_TIME;
+}
 
-void Time::Reset() { clock = Clock{}; }
+void Time::Reset() {
+    clock = Clock{};
+}
 
 } // namespace engine

@@ -206,8 +206,7 @@ void World::RunPendingStarts() {
 }
 
 namespace {
-template <class Fn>
-void ForEachRunning(const std::vector<Component*>& components, Fn fn) {
+template <class Fn> void ForEachRunning(const std::vector<Component*>& components, Fn fn) {
     // Components added during the pass wait for the next frame; removal only happens at the frame's end.
     std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -355,13 +354,17 @@ GameObject* World::Copy(const GameObject& original, Transform* parent) {
     std::unordered_map<const GameObject*, GameObject*> copies;
     GameObject* rootCopy = nullptr;
     for (GameObject* source : sources) {
-        auto object = std::unique_ptr<GameObject>(new GameObject(source->objectName, map[source->GetHandle().get()]));
+        auto object =
+            std::unique_ptr<GameObject>(new GameObject(source->objectName, map[source->GetHandle().get()]));
         GameObject* copy = object.get();
         allObjects.push_back(std::move(object));
         copy->selfActive = source->selfActive;
         copy->objectLayer = source->objectLayer;
         copies[source] = copy;
-        Transform* copyParent = source == &original ? parent : copies[source->objectTransform->parentTransform->gameObject()]->objectTransform;
+        Transform* copyParent =
+            source == &original
+                ? parent
+                : copies[source->objectTransform->parentTransform->gameObject()]->objectTransform;
         for (const auto& c : source->componentList) {
             std::unique_ptr<Component> clone = c->cloner ? c->cloner(*c) : nullptr;
             if (!clone) {
@@ -451,9 +454,8 @@ void World::StopAllRoutines(const Component* owner) {
 }
 
 bool World::IsRoutineRunning(const Component* owner, std::string_view name) const {
-    return std::any_of(routines.begin(), routines.end(), [&](const auto& e) {
-        return e->owner == owner && e->name == name && !e->stopped;
-    });
+    return std::any_of(routines.begin(), routines.end(),
+                       [&](const auto& e) { return e->owner == owner && e->name == name && !e->stopped; });
 }
 
 std::size_t World::routineCount() const {

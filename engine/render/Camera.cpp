@@ -54,7 +54,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     float x = viewport.x * 2.0f - 1.0f;
     float y = viewport.y * 2.0f - 1.0f;
-    float halfHeight = orthographic ? orthographicSize : viewport.z * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfHeight =
+        orthographic ? orthographicSize : viewport.z * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     Vector3 view(x * halfHeight * aspect(), y * halfHeight, -viewport.z);
     return worldToCameraMatrix().Inverse().MultiplyPoint(view);
 }
@@ -67,7 +68,8 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     float vw = rect.width * w, vh = rect.height * h;
-    return {vw > 0 ? (screen.x - rect.x * w) / vw : 0.0f, vh > 0 ? (screen.y - rect.y * h) / vh : 0.0f, screen.z};
+    return {vw > 0 ? (screen.x - rect.x * w) / vw : 0.0f, vh > 0 ? (screen.y - rect.y * h) / vh : 0.0f,
+            screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -91,7 +93,8 @@ std::vector<Camera*> Camera::allCameras() {
             list.push_back(camera);
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return list;
 }
 

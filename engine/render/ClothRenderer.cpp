@@ -15,7 +15,8 @@ std::shared_ptr<Mesh> DynamicMesh() {
 }
 } // namespace
 
-ClothRenderer::ClothRenderer(std::shared_ptr<Material> material) : MeshRenderer(DynamicMesh(), std::move(material)) {
+ClothRenderer::ClothRenderer(std::shared_ptr<Material> material)
+    : MeshRenderer(DynamicMesh(), std::move(material)) {
     if (!sharedMaterial()) {
         SetSharedMaterial(std::make_shared<Material>("Net"));
     }
@@ -42,7 +43,8 @@ void ClothRenderer::SetGeometry(std::span<const Vector3> positions, std::span<co
     }
     m.indices.clear();
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] < positions.size() && indices[i + 1] < positions.size() && indices[i + 2] < positions.size()) {
+        if (indices[i] < positions.size() && indices[i + 1] < positions.size() &&
+            indices[i + 2] < positions.size()) {
             m.indices.insert(m.indices.end(), {indices[i], indices[i + 1], indices[i + 2]});
         }
     }

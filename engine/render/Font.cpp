@@ -167,18 +167,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
     font->fontLineHeight = static_cast<float>(std::max(TTF_FontLineSkip(opened), TTF_FontHeight(opened)));
     int side = AtlasSide(pixelSize);
     font->atlasTexture = std::make_shared<Texture>(
-        side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 0), TextureSettings{});
+        side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 0),
+        TextureSettings{});
     // Transparent texels are white too, so filtering at a glyph's edge does not darken it.
     auto& texels = font->atlasTexture->MutablePixels();
     for (std::size_t i = 0; i < texels.size(); i += 4) {
         texels[i] = texels[i + 1] = texels[i + 2] = 255;
     }
-    font->atlasTexture->name = "glyphs of " + fs::path(path).filename().string() + " " + std::to_string(pixelSize);
-    font->Prepare(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
+    font->atlasTexture->name =
+        "glyphs of " + fs::path(path).filename().string() + " " + std::to_string(pixelSize);
+    font->Prepare(
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
     return font;
 }
 
-void Font::ClearCache() { Cache().clear(); }
+void Font::ClearCache() {
+    Cache().clear();
+}
 
 Font::~Font() {
     if (ttf && TTF_WasInit() > 0) {
@@ -231,8 +236,10 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
     glyph.codepoint = codepoint;
     glyph.advance = static_cast<float>(advance);
 
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
-    SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (rendered) {
         SDL_FreeSurface(rendered);
     }
@@ -263,7 +270,8 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
                 SDL_FreeSurface(surface);
                 if (!atlasFullReported) {
                     atlasFullReported = true;
-                    Log::Warning("The glyph atlas of " + atlasTexture->name + " is full; further characters are not drawn");
+                    Log::Warning("The glyph atlas of " + atlasTexture->name +
+                                 " is full; further characters are not drawn");
                 }
                 return nullptr;
             }
@@ -302,7 +310,11 @@ void Font::Prepare(std::string_view utf8) {
 char32_t Font::DecodeUtf8(std::string_view text, std::size_t& offset) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char first = byte(offset);
-    int length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 0;
+    int length = first < 0x80           ? 1
+                 : (first >> 5) == 0x6  ? 2
+                 : (first >> 4) == 0xE  ? 3
+                 : (first >> 3) == 0x1E ? 4
+                                        : 0;
     if (length == 0 || offset + length > text.size()) {
         ++offset;
         return REPLACEMENT;
@@ -372,7 +384,8 @@ TextLayout Font::Layout(std::string_view utf8, const TextLayoutSettings& setting
             lastSpace = i;
         }
         float advance = advanceOf(items[i]);
-        bool overflows = settings.wrapWidth > 0.0f && penX + advance > settings.wrapWidth + 1e-3f && items[i].c != U' ';
+        bool overflows =
+            settings.wrapWidth > 0.0f && penX + advance > settings.wrapWidth + 1e-3f && items[i].c != U' ';
         if (overflows && i > lineStart) {
             if (lastSpace != SIZE_MAX && lastSpace > lineStart) {
                 ranges.push_back({lineStart, lastSpace});
@@ -420,7 +433,8 @@ TextLayout Font::Layout(std::string_view utf8, const TextLayoutSettings& setting
         line.x = settings.alignment == TextAlignment::Left     ? 0.0f
                  : settings.alignment == TextAlignment::Center ? free * 0.5f
                                                                : free;
-        line.baseline = -(layout.lineHeight * static_cast<float>(l) + fontAscent * scale * settings.lineSpacing);
+        line.baseline =
+            -(layout.lineHeight * static_cast<float>(l) + fontAscent * scale * settings.lineSpacing);
         float pen = line.x;
         for (std::size_t k = ranges[l].begin; k < ranges[l].end; ++k) {
             const Item& item = items[k];

@@ -137,7 +137,8 @@ void NormalMatrix3(const Matrix4x4& model, float out[9]) {
 }
 
 Matrix4x4 FrameProjection(const Rect& frame, float depthRange) {
-    return Matrix4x4::Orthographic(frame.xMin(), frame.xMax(), frame.yMin(), frame.yMax(), -depthRange, depthRange);
+    return Matrix4x4::Orthographic(frame.xMin(), frame.xMax(), frame.yMin(), frame.yMax(), -depthRange,
+                                   depthRange);
 }
 
 } // namespace
@@ -145,9 +146,9 @@ Matrix4x4 FrameProjection(const Rect& frame, float depthRange) {
 struct GlRenderer::Gpu {
     std::uint64_t context = 0;
     GLuint program = 0;
-    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uUvTransform = -1, uTexture = -1, uColor = -1,
-          uLit = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uRimLight = -1, uRim = -1, uSoftness = -1,
-          uEmission = -1, uEye = -1, uOrthographic = -1, uViewDirection = -1;
+    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uUvTransform = -1, uTexture = -1,
+          uColor = -1, uLit = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uRimLight = -1, uRim = -1,
+          uSoftness = -1, uEmission = -1, uEye = -1, uOrthographic = -1, uViewDirection = -1;
     GLuint uiArray = 0, uiBuffers[2] = {0, 0};
     GLuint lineArray = 0, lineBuffer = 0;
     std::vector<UiGpuVertex> uiVertices;
@@ -188,7 +189,8 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t->pixels().data());
         GLint filter = s.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-        GLint minFilter = s.mipmaps ? (filter == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : filter;
+        GLint minFilter =
+            s.mipmaps ? (filter == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : filter;
         if (s.mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
@@ -247,13 +249,17 @@ void GlRenderer::Gpu::Upload(Mesh& mesh) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuBuffers[1]);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     } else {
         glBindVertexArray(mesh.gpuVertexArray);
     }
@@ -350,8 +356,8 @@ GlRenderer::GlRenderer(Window& w) : window(w), gpu(std::make_unique<Gpu>()) {}
 
 bool GlRenderer::Init() {
     if (epoxy_gl_version() < 33) {
-        Log::Error("OpenGL 3.3 is needed to draw; this driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                   std::to_string(epoxy_gl_version() % 10));
+        Log::Error("OpenGL 3.3 is needed to draw; this driver offers " +
+                   std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
         return false;
     }
     gpu->context = detail::NewGpuContextNumber();
@@ -404,12 +410,15 @@ bool GlRenderer::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiBuffers[1]);
     const auto stride = static_cast<GLsizei>(sizeof(UiGpuVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiGpuVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiGpuVertex, x)));
     glVertexAttrib3f(1, 0, 0, -1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiGpuVertex, u)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiGpuVertex, u)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiGpuVertex, r)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiGpuVertex, r)));
 
     glGenVertexArrays(1, &g.lineArray);
     glGenBuffers(1, &g.lineBuffer);
@@ -417,13 +426,17 @@ bool GlRenderer::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, g.lineBuffer);
     const auto lineStride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, lineStride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, lineStride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, lineStride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
 
     glUseProgram(program);
@@ -500,8 +513,8 @@ void GlRenderer::Draw() {
         DrawPass(pass);
         PaintInterface(pass.camera);
     }
-    glViewport(static_cast<GLint>(g.frame.x), static_cast<GLint>(g.frame.y), static_cast<GLsizei>(g.frame.width),
-               static_cast<GLsizei>(g.frame.height));
+    glViewport(static_cast<GLint>(g.frame.x), static_cast<GLint>(g.frame.y),
+               static_cast<GLsizei>(g.frame.width), static_cast<GLsizei>(g.frame.height));
     PaintInterface(nullptr);
     glBindVertexArray(0);
 
@@ -600,12 +613,13 @@ void GlRenderer::PaintInterface(const Camera* camera) {
 
 void GlRenderer::DrawBatch(const UiBatch& batch) {
     Gpu& g = *gpu;
-    glViewport(static_cast<GLint>(g.frame.x), static_cast<GLint>(g.frame.y), static_cast<GLsizei>(g.frame.width),
-               static_cast<GLsizei>(g.frame.height));
+    glViewport(static_cast<GLint>(g.frame.x), static_cast<GLint>(g.frame.y),
+               static_cast<GLsizei>(g.frame.width), static_cast<GLsizei>(g.frame.height));
     g.uiVertices.clear();
     g.uiVertices.reserve(batch.vertices().size());
     for (const UiVertex& v : batch.vertices()) {
-        g.uiVertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+        g.uiVertices.push_back(
+            {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
     }
     bool uploaded = false;
     Rect lastFrame(0, 0, -1, -1);
@@ -636,7 +650,8 @@ void GlRenderer::DrawBatch(const UiBatch& batch) {
             glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffers[0]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uiVertices.size() * sizeof(UiGpuVertex)),
                          g.uiVertices.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices().size() * sizeof(std::uint32_t)),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(batch.indices().size() * sizeof(std::uint32_t)),
                          batch.indices().data(), GL_STREAM_DRAW);
             uploaded = true;
         }
@@ -655,8 +670,9 @@ void GlRenderer::DrawBatch(const UiBatch& batch) {
         g.SetCull(false);
         g.SetDepthWrite(false);
         g.Scissor(run.clip, command.frame);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++frameStats.drawCalls;
         frameStats.triangles += static_cast<int>(run.indexCount / 3);
     }

@@ -15,7 +15,9 @@ std::vector<Light*>& Lights() {
 }
 } // namespace
 
-Vector3 Light::direction() const { return transform()->forward(); }
+Vector3 Light::direction() const {
+    return transform()->forward();
+}
 
 Light* Light::main() {
     for (Light* light : Lights()) {

@@ -57,7 +57,8 @@ void AddDisc(Mesh& mesh, float radius, float y, bool up, int segments) {
     for (int s = 0; s <= segments; ++s) {
         float a = 2 * PI * s / segments;
         float x = std::cos(a), z = std::sin(a);
-        mesh.vertices.push_back({{x * radius, y, z * radius}, normal, {0.5f + x * 0.5f, 0.5f - z * 0.5f}, Color::white()});
+        mesh.vertices.push_back(
+            {{x * radius, y, z * radius}, normal, {0.5f + x * 0.5f, 0.5f - z * 0.5f}, Color::white()});
     }
     for (int s = 0; s < segments; ++s) {
         mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
@@ -84,7 +85,8 @@ Matrix4x4 NormalMatrix(const Matrix4x4& m) {
 
 } // namespace
 
-Mesh::Mesh(std::vector<MeshVertex> v, std::vector<std::uint32_t> i) : vertices(std::move(v)), indices(std::move(i)) {
+Mesh::Mesh(std::vector<MeshVertex> v, std::vector<std::uint32_t> i)
+    : vertices(std::move(v)), indices(std::move(i)) {
     MarkChanged();
 }
 
@@ -92,7 +94,9 @@ Mesh::Mesh(const Mesh& other)
     : vertices(other.vertices), indices(other.indices), name(other.name), dynamic(other.dynamic),
       meshBounds(other.meshBounds) {}
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
 
 void Mesh::ReleaseGpu() {
     if (gpuVertexArray) {
@@ -139,7 +143,9 @@ void Mesh::RecalculateNormals() {
     MarkChanged();
 }
 
-std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) { return RoundedBox(size, 0.0f, 1); }
+std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
+    return RoundedBox(size, 0.0f, 1);
+}
 
 std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int segments) {
     Vector3 half = size * 0.5f;
@@ -192,7 +198,9 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int se
                 mesh.vertices.push_back({position, normal, {u, 1.0f - v}, Color::white()});
             }
         }
-        auto at = [&](std::size_t i, std::size_t j) { return base + static_cast<std::uint32_t>(j * uc.size() + i); };
+        auto at = [&](std::size_t i, std::size_t j) {
+            return base + static_cast<std::uint32_t>(j * uc.size() + i);
+        };
         for (std::size_t j = 0; j + 1 < vc.size(); ++j) {
             for (std::size_t i = 0; i + 1 < uc.size(); ++i) {
                 mesh.indices.insert(mesh.indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});

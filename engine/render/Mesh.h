@@ -4,7 +4,8 @@
 //
 //   auto head = engine::Mesh::Sphere(0.5f);                       // radius 0.5, centred
 //   auto body = engine::Mesh::Merge({{torso.get(), Matrix4x4::identity()},
-//                                    {arm.get(), Matrix4x4::TRS({0.6f, 0, 0}, {}, Vector3::one()), Color::red()}});
+//                                    {arm.get(), Matrix4x4::TRS({0.6f, 0, 0}, {}, Vector3::one()),
+//                                    Color::red()}});
 //   renderer->SetMesh(body);
 //
 // Front faces have their normal (b - a) x (c - a) pointing out, which in the engine's left-handed world
@@ -61,13 +62,15 @@ public:
     static std::shared_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int segments = 4);
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     /// Along y: `height` from end to end, including the two half-sphere caps.
-    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20, int rings = 6);
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20,
+                                         int rings = 6);
     /// Along y, with caps.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
     /// Along y, the point at +height/2, the base closed.
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
     /// A ring in the xz plane: `radius` to the middle of the tube.
-    static std::shared_ptr<Mesh> Torus(float radius = 0.5f, float tubeRadius = 0.1f, int segments = 32, int sides = 12);
+    static std::shared_ptr<Mesh> Torus(float radius = 0.5f, float tubeRadius = 0.1f, int segments = 32,
+                                       int sides = 12);
     static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
     /// One mesh of the parts, each moved by its transform and tinted by its colour.

@@ -30,7 +30,8 @@ MeshRenderer::~MeshRenderer() {
 
 Material* MeshRenderer::material() {
     if (!ownMaterial) {
-        drawnMaterial = drawnMaterial ? std::make_shared<Material>(*drawnMaterial) : std::make_shared<Material>();
+        drawnMaterial =
+            drawnMaterial ? std::make_shared<Material>(*drawnMaterial) : std::make_shared<Material>();
         drawnMaterial->name += " (Instance)";
         ownMaterial = true;
     }
@@ -42,9 +43,13 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     ownMaterial = false;
 }
 
-Matrix4x4 MeshRenderer::drawMatrix() const { return transform()->localToWorldMatrix(); }
+Matrix4x4 MeshRenderer::drawMatrix() const {
+    return transform()->localToWorldMatrix();
+}
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Registry();
+}
 
 void MeshRenderer::OnEnable() {
     if (!listed) {

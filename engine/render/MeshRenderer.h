@@ -3,8 +3,9 @@
 // Draws a mesh with a material at its object's transform.
 //
 //   auto* renderer = object->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(0.5f), ballMaterial);
-//   renderer->material()->SetColor({1, 1, 1, 0.5f});   // its own copy from now on; others sharing keep theirs
-//   renderer->SetSharedMaterial(boardMaterial);        // back to a shared one (the board of an environment)
+//   renderer->material()->SetColor({1, 1, 1, 0.5f});   // its own copy from now on; others sharing keep
+//   theirs renderer->SetSharedMaterial(boardMaterial);        // back to a shared one (the board of an
+//   environment)
 //
 // sharedMaterial() is the material the renderer draws with: the shared one, or its own copy once
 // material() has made it. A renderer draws for every camera whose culling mask holds its object's layer.

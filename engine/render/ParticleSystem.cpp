@@ -172,7 +172,8 @@ void ParticleSystem::EmitOne() {
     p.lifetime = std::max(0.01f, Pick(settings.lifetime));
     p.size = Pick(settings.size) * scale;
     if (!settings.palette.empty()) {
-        auto index = std::min(settings.palette.size() - 1, static_cast<std::size_t>(NextFloat() * settings.palette.size()));
+        auto index = std::min(settings.palette.size() - 1,
+                              static_cast<std::size_t>(NextFloat() * settings.palette.size()));
         p.color = settings.palette[index];
     } else {
         p.color = Color::Lerp(settings.startColor, settings.startColorAlt, NextFloat());
@@ -190,7 +191,9 @@ void ParticleSystem::EmitOne() {
     alive.push_back(p);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) {

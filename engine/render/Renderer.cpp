@@ -48,15 +48,22 @@ bool FrameImage::WritePng(const std::string& path) const {
         Log::Error("Screenshot " + path + " not written: the file cannot be written");
         return false;
     }
-    Log::Message("Screenshot written to " + path + " (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    Log::Message("Screenshot written to " + path + " (" + std::to_string(width) + "x" +
+                 std::to_string(height) + ")");
     return true;
 }
 
-Renderer::Renderer() { Renderers().push_back(this); }
+Renderer::Renderer() {
+    Renderers().push_back(this);
+}
 
-Renderer::~Renderer() { std::erase(Renderers(), this); }
+Renderer::~Renderer() {
+    std::erase(Renderers(), this);
+}
 
-Renderer* Renderer::active() { return Renderers().empty() ? nullptr : Renderers().back(); }
+Renderer* Renderer::active() {
+    return Renderers().empty() ? nullptr : Renderers().back();
+}
 
 void Renderer::PrepareRenderers() {
     std::vector<MeshRenderer*> list = MeshRenderer::All();
@@ -76,7 +83,8 @@ std::vector<CameraPass> Renderer::GatherPasses() {
         Vector3 forward = camera->transform()->forward();
         std::vector<Sorted> opaque, transparent;
         for (MeshRenderer* r : MeshRenderer::All()) {
-            if (!r->isActiveAndEnabled() || r->drawnInPlace() || !camera->DrawsLayer(r->gameObject()->layer())) {
+            if (!r->isActiveAndEnabled() || r->drawnInPlace() ||
+                !camera->DrawsLayer(r->gameObject()->layer())) {
                 continue;
             }
             const auto& mesh = r->mesh();

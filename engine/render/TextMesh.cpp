@@ -35,9 +35,9 @@ TextMesh::TextMesh() {
 }
 
 TextMesh::TextMesh(const TextMesh& other)
-    : MeshRenderer(other), content(other.content), tint(other.tint), style(other.style), pixelSize(other.pixelSize),
-      lineSize(other.lineSize), textAnchor(other.textAnchor), textAlignment(other.textAlignment),
-      spacing(other.spacing), wrap(other.wrap) {
+    : MeshRenderer(other), content(other.content), tint(other.tint), style(other.style),
+      pixelSize(other.pixelSize), lineSize(other.lineSize), textAnchor(other.textAnchor),
+      textAlignment(other.textAlignment), spacing(other.spacing), wrap(other.wrap) {
     // The copy gets a mesh of its own, as its text may change apart from the original's.
     auto mesh = std::make_shared<Mesh>();
     mesh->dynamic = true;
@@ -152,8 +152,12 @@ void TextMesh::Rebuild() {
     }
     int column = static_cast<int>(textAnchor) % 3;
     int row = static_cast<int>(textAnchor) / 3;
-    origin = {column == 0 ? 0.0f : column == 1 ? -laidOut.width * 0.5f : -laidOut.width,
-              row == 0 ? 0.0f : row == 1 ? laidOut.height * 0.5f : laidOut.height};
+    origin = {column == 0   ? 0.0f
+              : column == 1 ? -laidOut.width * 0.5f
+                            : -laidOut.width,
+              row == 0   ? 0.0f
+              : row == 1 ? laidOut.height * 0.5f
+                         : laidOut.height};
 
     if (!mesh()) {
         auto fresh = std::make_shared<Mesh>();

@@ -14,7 +14,8 @@ namespace {
 std::shared_ptr<Texture> FromDecoded(stbi_uc* decoded, int width, int height, const TextureSettings& settings,
                                      const std::string& what) {
     if (!decoded) {
-        Log::Error("Cannot read the picture " + what + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+        Log::Error("Cannot read the picture " + what + ": " +
+                   (stbi_failure_reason() ? stbi_failure_reason() : "?"));
         return nullptr;
     }
     std::vector<std::uint8_t> rgba(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
@@ -64,7 +65,8 @@ std::shared_ptr<Texture> Texture::FromPngMemory(const std::uint8_t* bytes, std::
 
 const std::shared_ptr<Texture>& Texture::white() {
     static const std::shared_ptr<Texture> texture = [] {
-        auto made = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, TextureSettings{});
+        auto made =
+            std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, TextureSettings{});
         made->name = "white";
         return made;
     }();

@@ -2,9 +2,9 @@
 
 // A picture for materials, interface images and font atlases.
 //
-//   auto checker = engine::Texture::FromPixels(2, 2, {255,255,255,255, 0,0,0,255, 0,0,0,255, 255,255,255,255});
-//   auto icon = engine::Texture::LoadPng("icons/ball.png");   // null, with an error in the log, when unreadable
-//   material->SetTexture(icon);
+//   auto checker = engine::Texture::FromPixels(2, 2, {255,255,255,255, 0,0,0,255, 0,0,0,255,
+//   255,255,255,255}); auto icon = engine::Texture::LoadPng("icons/ball.png");   // null, with an error in
+//   the log, when unreadable material->SetTexture(icon);
 //
 // The pixels stay in memory (RGBA, 8 bits a channel, rows from the top), so headless runs and tests can read
 // what would be drawn. The renderer uploads a texture the first time it draws it and again after SetPixels.

@@ -30,11 +30,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 } // namespace
 
-UiPainter::~UiPainter() { Unregister(this); }
+UiPainter::~UiPainter() {
+    Unregister(this);
+}
 
 void UiPainter::Register(UiPainter* painter) {
     auto& list = PainterList();
-    if (!painter || std::any_of(list.begin(), list.end(), [&](const PainterEntry& e) { return e.painter == painter; })) {
+    if (!painter ||
+        std::any_of(list.begin(), list.end(), [&](const PainterEntry& e) { return e.painter == painter; })) {
         return;
     }
     list.push_back({painter, nextRegistration++});
@@ -61,9 +64,13 @@ std::vector<UiPainter*> UiPainter::Painters() {
 UiBatch::UiBatch()
     : currentFrame(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) {}
 
-void UiBatch::SetFrame(const Rect& frame) { currentFrame = frame; }
+void UiBatch::SetFrame(const Rect& frame) {
+    currentFrame = frame;
+}
 
-Rect UiBatch::CurrentClip() const { return clipStack.empty() ? Rect(0, 0, -1, -1) : clipStack.back(); }
+Rect UiBatch::CurrentClip() const {
+    return clipStack.empty() ? Rect(0, 0, -1, -1) : clipStack.back();
+}
 
 void UiBatch::PushClip(const Rect& rect) {
     Rect clip(rect.x, rect.y, std::max(0.0f, rect.width), std::max(0.0f, rect.height));
@@ -94,7 +101,8 @@ void UiBatch::AddTriangles(const Texture* texture, std::span<const UiVertex> ver
         std::uint32_t index = indices[i] < vertices.size() ? indices[i] : 0;
         allIndices.push_back(base + index);
     }
-    bool continues = !allCommands.empty() && !allCommands.back().isMesh && allCommands.back().frame == currentFrame;
+    bool continues =
+        !allCommands.empty() && !allCommands.back().isMesh && allCommands.back().frame == currentFrame;
     if (continues) {
         Run& last = allRuns.back();
         if (last.texture == texture && last.clip == clip) {
@@ -118,7 +126,9 @@ void UiBatch::AddQuad(const Rect& rect, const Color& color, const Texture* textu
     AddTriangles(texture, corners, QUAD);
 }
 
-void UiBatch::AddMesh(const MeshRenderer& renderer) { AddMesh(renderer, Matrix4x4::identity()); }
+void UiBatch::AddMesh(const MeshRenderer& renderer) {
+    AddMesh(renderer, Matrix4x4::identity());
+}
 
 void UiBatch::AddMesh(const MeshRenderer& renderer, const Matrix4x4& worldToFrame) {
     allMeshes.push_back({&renderer, worldToFrame, CurrentClip()});

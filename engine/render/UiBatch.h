@@ -95,9 +95,11 @@ public:
     void PopClip();
 
     /// Triangles with this texture (null: plain colour). Indices refer to `vertices`.
-    void AddTriangles(const Texture* texture, std::span<const UiVertex> vertices, std::span<const std::uint16_t> indices);
+    void AddTriangles(const Texture* texture, std::span<const UiVertex> vertices,
+                      std::span<const std::uint16_t> indices);
     /// A rectangle of one colour, or a textured one with these uv.
-    void AddQuad(const Rect& rect, const Color& color, const Texture* texture = nullptr, const Rect& uv = Rect(0, 0, 1, 1));
+    void AddQuad(const Rect& rect, const Color& color, const Texture* texture = nullptr,
+                 const Rect& uv = Rect(0, 0, 1, 1));
     /// A mesh renderer drawn now, in place (see the note at the top).
     void AddMesh(const MeshRenderer& renderer);
     void AddMesh(const MeshRenderer& renderer, const Matrix4x4& worldToFrame);

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* AsWindow(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 int MouseButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
@@ -30,7 +32,9 @@ int MouseButtonIndex(Uint8 sdlButton) {
     }
 }
 
-int FingerIndex(SDL_FingerID id) { return static_cast<int>(static_cast<std::uint64_t>(id) & 0x7fffffff); }
+int FingerIndex(SDL_FingerID id) {
+    return static_cast<int>(static_cast<std::uint64_t>(id) & 0x7fffffff);
+}
 
 } // namespace
 
@@ -63,8 +67,9 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        SDL_Window* made = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            std::max(1, settings.width), std::max(1, settings.height), flags);
+        SDL_Window* made =
+            SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, settings.width), std::max(1, settings.height), flags);
         if (!made) {
             error = std::string("cannot open a window (") + SDL_GetError() + ")";
             continue;
@@ -78,7 +83,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         if (automatic && samples > 0 && SDL_GL_MakeCurrent(made, context) == 0) {
             const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             std::string renderer = name ? name : "";
-            if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+            if (renderer.find("llvmpipe") != std::string::npos ||
+                renderer.find("softpipe") != std::string::npos ||
                 renderer.find("swrast") != std::string::npos) {
                 SDL_GL_DeleteContext(context);
                 SDL_DestroyWindow(made);
@@ -106,8 +112,9 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     window->rendererName = renderer ? renderer : "unknown";
-    Log::Message("window: OpenGL " + std::string(version ? version : "?") + " on " + window->rendererName +
-                 (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : ""));
+    Log::Message(
+        "window: OpenGL " + std::string(version ? version : "?") + " on " + window->rendererName +
+        (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : ""));
     window->UpdateFrame();
     return window;
 }
@@ -134,7 +141,8 @@ void Window::UpdateFrame() {
     } else {
         height = std::round(width / aspect);
     }
-    frameRect = Rect(std::floor((pixelWidth - width) * 0.5f), std::floor((pixelHeight - height) * 0.5f), width, height);
+    frameRect = Rect(std::floor((pixelWidth - width) * 0.5f), std::floor((pixelHeight - height) * 0.5f),
+                     width, height);
     float dpi = 0.0f;
     int display = SDL_GetWindowDisplayIndex(AsWindow(sdlWindow));
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) {
@@ -151,7 +159,8 @@ Vector2 Window::WindowToFrame(float x, float y) const {
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(AsWindow(sdlWindow)) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return (SDL_GetWindowFlags(AsWindow(sdlWindow)) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void Window::SetFullscreen(bool on) {
@@ -161,7 +170,9 @@ void Window::SetFullscreen(bool on) {
     UpdateFrame();
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsWindow(sdlWindow), title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(AsWindow(sdlWindow), title.c_str());
+}
 
 void Window::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
@@ -208,14 +219,16 @@ void Window::HandleEvent(const void* raw) {
     case SDL_MOUSEBUTTONUP: {
         int button = MouseButtonIndex(e.button.button);
         if (button >= 0 && e.button.which != SDL_TOUCH_MOUSEID) {
-            Input::QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
-                                    WindowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            Input::QueueMouseButton(
+                button, e.type == SDL_MOUSEBUTTONDOWN,
+                WindowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         }
         break;
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            Input::QueueMouseMove(WindowToFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            Input::QueueMouseMove(
+                WindowToFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         }
         break;
     case SDL_FINGERDOWN:
@@ -249,6 +262,8 @@ void Window::BeginFrame() {
     }
 }
 
-void Window::Present() { SDL_GL_SwapWindow(AsWindow(sdlWindow)); }
+void Window::Present() {
+    SDL_GL_SwapWindow(AsWindow(sdlWindow));
+}
 
 } // namespace engine

@@ -14,7 +14,9 @@ using engine::Vector3;
 
 namespace {
 
-int SpringSteps(float deltaTime) { return static_cast<int>(std::nearbyint(std::min(deltaTime, 1.0f) * 1000.0f)); }
+int SpringSteps(float deltaTime) {
+    return static_cast<int>(std::nearbyint(std::min(deltaTime, 1.0f) * 1000.0f));
+}
 
 std::string FormatFloat(float v) {
     char text[32];
@@ -32,7 +34,8 @@ float MyMath::EaseOutElastic(float t) {
     return 1.0f + (0.04f * std::sin(10.0f * (u - 1.8f))) * (u - 1.0f) / u;
 }
 
-bool MyMath::CircleRectangleIntersectTest(const engine::Rect& rect, Vector2 circleCenter, float circleRadius) {
+bool MyMath::CircleRectangleIntersectTest(const engine::Rect& rect, Vector2 circleCenter,
+                                          float circleRadius) {
     float px = std::max(rect.x, std::min(circleCenter.x, rect.x + rect.width));
     float py = std::max(rect.y, std::min(circleCenter.y, rect.y + rect.height));
     float dx = circleCenter.x - px;
@@ -71,7 +74,8 @@ float MyMath::RotateTowards(float from, float to, float maxAngle) {
 float MyMath::AngleBtwVectors(const Vector3& firstVector, const Vector3& secondVector) {
     float a1 = std::atan2(firstVector.y, firstVector.x) * 57.3f;
     float a2 = std::atan2(secondVector.y, secondVector.x) * 57.3f;
-    engine::Log::Message(FormatFloat(firstVector.x) + "," + FormatFloat(firstVector.z) + " : " + FormatFloat(a1));
+    engine::Log::Message(FormatFloat(firstVector.x) + "," + FormatFloat(firstVector.z) + " : " +
+                         FormatFloat(a1));
     return a2 - a1;
 }
 
@@ -113,8 +117,8 @@ Vector3 MyMath::SpringLerp(const Vector3& from, const Vector3& to, float strengt
     return Vector3::Lerp(from, to, SpringLerp(strength, deltaTime));
 }
 
-engine::Quaternion MyMath::SpringLerp(const engine::Quaternion& from, const engine::Quaternion& to, float strength,
-                                      float deltaTime) {
+engine::Quaternion MyMath::SpringLerp(const engine::Quaternion& from, const engine::Quaternion& to,
+                                      float strength, float deltaTime) {
     return engine::Quaternion::Slerp(from, to, SpringLerp(strength, deltaTime));
 }
 
@@ -161,12 +165,14 @@ float MyMath::DistanceToRectangle(const std::array<Vector2, 4>& screenPoints, Ve
     }
     float best = DistancePointToLineSegment(mousePos, screenPoints[0], screenPoints[1]);
     for (std::size_t i = 1; i < 4; ++i) {
-        best = std::min(best, DistancePointToLineSegment(mousePos, screenPoints[i], screenPoints[(i + 1) % 4]));
+        best =
+            std::min(best, DistancePointToLineSegment(mousePos, screenPoints[i], screenPoints[(i + 1) % 4]));
     }
     return best;
 }
 
-float MyMath::DistanceToRectangle(const std::array<Vector3, 4>& worldPoints, Vector2 mousePos, const engine::Camera& cam) {
+float MyMath::DistanceToRectangle(const std::array<Vector3, 4>& worldPoints, Vector2 mousePos,
+                                  const engine::Camera& cam) {
     std::array<Vector2, 4> screenPoints;
     for (std::size_t i = 0; i < 4; ++i) {
         Vector3 screen = cam.WorldToScreenPoint(worldPoints[i]);
@@ -175,8 +181,8 @@ float MyMath::DistanceToRectangle(const std::array<Vector3, 4>& worldPoints, Vec
     return DistanceToRectangle(screenPoints, mousePos);
 }
 
-Vector3 MyMath::WorldToLocalPoint(const Vector3& worldPos, const engine::Camera& worldCam, const engine::Camera& uiCam,
-                                  const engine::Transform* relativeTo) {
+Vector3 MyMath::WorldToLocalPoint(const Vector3& worldPos, const engine::Camera& worldCam,
+                                  const engine::Camera& uiCam, const engine::Transform* relativeTo) {
     Vector3 viewport = worldCam.WorldToViewportPoint(worldPos);
     Vector3 point = uiCam.ViewportToWorldPoint(viewport);
     if (relativeTo && relativeTo->parent()) {
@@ -195,7 +201,9 @@ int MyMath::AdjustByDPI(float height) {
     return v % 2 != 0 ? v + 1 : v;
 }
 
-Vector3 MyMath::Round(const Vector3& v) { return {std::nearbyint(v.x), std::nearbyint(v.y), std::nearbyint(v.z)}; }
+Vector3 MyMath::Round(const Vector3& v) {
+    return {std::nearbyint(v.x), std::nearbyint(v.y), std::nearbyint(v.z)};
+}
 
 float MyMath::IsInsideCylinder(const Vector3& pt1, const Vector3& pt2, float lengthsq, float radius_sq,
                                const Vector3& testpt) {

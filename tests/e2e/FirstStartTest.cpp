@@ -39,7 +39,8 @@ std::map<std::string, std::pair<std::string, std::string>> ReadStore(const std::
 }
 
 int RunGame(const std::string& dataDir) {
-    return RunGameProgram("--headless --frames 60 --data-dir '" + dataDir + "'", ProgramOutput::OutputOnly).status;
+    return RunGameProgram("--headless --frames 60 --data-dir '" + dataDir + "'", ProgramOutput::OutputOnly)
+        .status;
 }
 
 } // namespace

@@ -9,9 +9,15 @@ std::uint64_t current = 0;
 std::uint64_t lastNumber = 0;
 } // namespace
 
-std::uint64_t CurrentGpuContext() { return current; }
-void SetCurrentGpuContext(std::uint64_t context) { current = context; }
-std::uint64_t NewGpuContextNumber() { return ++lastNumber; }
+std::uint64_t CurrentGpuContext() {
+    return current;
+}
+void SetCurrentGpuContext(std::uint64_t context) {
+    current = context;
+}
+std::uint64_t NewGpuContextNumber() {
+    return ++lastNumber;
+}
 
 void ReleaseGpuTexture(unsigned handle, std::uint64_t context) {
     if (handle && context != 0 && context == current) {

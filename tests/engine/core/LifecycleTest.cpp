@@ -16,7 +16,8 @@ namespace {
 // Records every lifecycle call as "name:Hook".
 class Spy : public Component {
 public:
-    Spy(std::vector<std::string>* calls, std::string label, int order = 0) : calls(calls), label(std::move(label)) {
+    Spy(std::vector<std::string>* calls, std::string label, int order = 0)
+        : calls(calls), label(std::move(label)) {
         startOrder = order;
     }
     void Awake() override { Record("Awake"); }
@@ -58,13 +59,14 @@ TEST(Lifecycle, StartGoesByStartOrderThenCreationAndComesBeforeTheFirstSteps) {
         GameObject::Create("B")->AddComponent<Spy>(&calls, "effects", 0);
     }
     // Awake and OnEnable ran when the construction ended, in creation order.
-    EXPECT_EQ(calls, (std::vector<std::string>{"hud:Awake", "hud:OnEnable", "controller:Awake", "controller:OnEnable",
-                                               "effects:Awake", "effects:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"hud:Awake", "hud:OnEnable", "controller:Awake",
+                                               "controller:OnEnable", "effects:Awake", "effects:OnEnable"}));
     calls.clear();
     world.Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"controller:Start", "hud:Start", "effects:Start", "hud:FixedUpdate",
-                                               "controller:FixedUpdate", "effects:FixedUpdate", "hud:Update",
-                                               "controller:Update", "effects:Update"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"controller:Start", "hud:Start", "effects:Start", "hud:FixedUpdate",
+                                        "controller:FixedUpdate", "effects:FixedUpdate", "hud:Update",
+                                        "controller:Update", "effects:Update"}));
 }
 
 TEST(Lifecycle, InactiveObjectsWakeOnFirstActivationAndDisableWithTheirParent) {
@@ -86,8 +88,8 @@ TEST(Lifecycle, InactiveObjectsWakeOnFirstActivationAndDisableWithTheirParent) {
     EXPECT_TRUE(child->activeSelf());
     parent->SetActive(true);
     world.Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"child:OnDisable", "child:OnEnable", "child:Start", "child:FixedUpdate",
-                                               "child:Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"child:OnDisable", "child:OnEnable", "child:Start",
+                                               "child:FixedUpdate", "child:Update"}));
 }
 
 TEST(Lifecycle, DisabledComponentDoesNotStartUntilEnabled) {

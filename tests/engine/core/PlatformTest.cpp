@@ -37,7 +37,8 @@ TEST(DateTime, TheBinaryLocalDateMarksLocalTimeAndReadsBack) {
     const std::int64_t now = 1709294400;
     std::int64_t binary = DateTime::ToLocalBinary(now);
     EXPECT_LT(binary, 0) << "the top bit is set, so the decimal text is negative";
-    EXPECT_EQ(binary & 0x3FFFFFFFFFFFFFFFLL, 638448912000000000LL) << "ticks of 100 ns since 1 January of year 1";
+    EXPECT_EQ(binary & 0x3FFFFFFFFFFFFFFFLL, 638448912000000000LL)
+        << "ticks of 100 ns since 1 January of year 1";
     EXPECT_EQ(DateTime::FromBinaryToUnixSeconds(binary), now);
     DateTime::SetNowForTesting(now);
     EXPECT_EQ(DateTime::NowLocalBinary(), binary);

@@ -84,11 +84,19 @@ TEST(Routines, EachWaitResumesAtItsPlaceInTheFrame) {
     // Started between frames 1 and 2, it runs at once; 0.04 s after the end of frame 2 falls in frame 5.
     EXPECT_EQ(r->log, (std::vector<std::string>{
                           "1 begin",
-                          "2 Update", "2 after NextFrame", "2 LateUpdate", "2 after EndOfFrame",
-                          "3 Update", "3 LateUpdate",
-                          "4 Update", "4 LateUpdate",
-                          "5 Update", "5 after 0.04 s", "5 LateUpdate",
-                          "6 Update", "6 LateUpdate",
+                          "2 Update",
+                          "2 after NextFrame",
+                          "2 LateUpdate",
+                          "2 after EndOfFrame",
+                          "3 Update",
+                          "3 LateUpdate",
+                          "4 Update",
+                          "4 LateUpdate",
+                          "5 Update",
+                          "5 after 0.04 s",
+                          "5 LateUpdate",
+                          "6 Update",
+                          "6 LateUpdate",
                       }));
 }
 
@@ -100,8 +108,8 @@ TEST(Routines, NestedRoutinesRunToTheirEndBeforeTheParentGoesOn) {
     r->StartRoutine(r->Parent());
     world.Step(3);
     EXPECT_EQ(Without(Without(r->log, "Update"), "LateUpdate"),
-              (std::vector<std::string>{"1 parent begin", "1 child 1 begin", "2 child 0 begin", "3 child 0 end",
-                                        "3 child 1 end", "3 parent end"}));
+              (std::vector<std::string>{"1 parent begin", "1 child 1 begin", "2 child 0 begin",
+                                        "3 child 0 end", "3 child 1 end", "3 parent end"}));
     EXPECT_EQ(World::Get().routineCount(), 0u);
 }
 

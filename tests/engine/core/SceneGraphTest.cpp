@@ -43,7 +43,8 @@ TEST(SceneGraph, FindsByChildPathAndByNameAmongActiveObjects) {
     EXPECT_EQ(GameObject::Find("Hand"), hand);
     group->SetActive(false);
     EXPECT_EQ(GameObject::Find("Hand"), nullptr) << "Find sees active objects only";
-    EXPECT_EQ(canvas->transform()->Find("TutorialGroup/Hand"), hand->transform()) << "paths find inactive ones";
+    EXPECT_EQ(canvas->transform()->Find("TutorialGroup/Hand"), hand->transform())
+        << "paths find inactive ones";
 }
 
 TEST(SceneGraph, ReparentingKeepsTheWorldPoseWhenAsked) {

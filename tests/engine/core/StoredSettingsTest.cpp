@@ -50,7 +50,8 @@ std::string QuickCheck(const std::string& path) {
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
-    std::string result = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+    std::string result =
+        sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
     sqlite3_finalize(s);
     sqlite3_close(db);
     return result;
@@ -123,7 +124,8 @@ TEST_F(StoredSettingsTest, AKilledGameKeepsEverySavedValueAndAnIntactFile) {
     EXPECT_TRUE(FilesAside().empty());
     EXPECT_GE(StoredSettings::GetInt("counter"), lastSaved);
     for (int i = 0; i <= lastSaved; ++i) {
-        ASSERT_TRUE(StoredSettings::HasKey("entry_" + std::to_string(i))) << "saved entry " << i << " was lost";
+        ASSERT_TRUE(StoredSettings::HasKey("entry_" + std::to_string(i)))
+            << "saved entry " << i << " was lost";
     }
 }
 
@@ -144,7 +146,8 @@ TEST_F(StoredSettingsTest, ADamagedOrForeignFileIsMovedAsideAndTheGameStartsWith
          [](const std::string& p) {
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann')", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann')", nullptr,
+                          nullptr, nullptr);
              sqlite3_close(db);
          }},
         {"a settings table of another shape",

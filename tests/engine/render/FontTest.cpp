@@ -61,7 +61,9 @@ TEST(Font, MalformedUtf8ReadsAsReplacementCharacters) {
         {"\xC3", {0xFFFD}},
         {"\xC0\xAF", {0xFFFD}},
         {"\xED\xA0\x80", {0xFFFD}},
-        {"\xFF" "a", {0xFFFD, U'a'}},
+        {"\xFF"
+         "a",
+         {0xFFFD, U'a'}},
         {"\xE2\x28\xA1", {0xFFFD, U'(', 0xFFFD}},
     };
     for (const Case& c : cases) {

@@ -130,7 +130,8 @@ TEST(Mesh, MergeMovesAndTintsItsParts) {
         const MeshVertex& a = merged->vertices[merged->indices[i]];
         const MeshVertex& b = merged->vertices[merged->indices[i + 1]];
         const MeshVertex& c = merged->vertices[merged->indices[i + 2]];
-        EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), a.normal), 0.0f);
+        EXPECT_GT(Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), a.normal),
+                  0.0f);
     }
 }
 

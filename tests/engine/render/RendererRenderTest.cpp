@@ -89,7 +89,8 @@ TEST_F(RenderFixture, KnownSceneShowsItsColoursTextAndBlend) {
     sun->transform()->SetEulerAngles({30, 20, 0});
 
     GameObject* plane = GameObject::Create("Plane");
-    plane->AddComponent<MeshRenderer>(Mesh::Quad(40, 40), std::make_shared<Material>("Blue", Color::blue(), MaterialKind::Unlit));
+    plane->AddComponent<MeshRenderer>(Mesh::Quad(40, 40),
+                                      std::make_shared<Material>("Blue", Color::blue(), MaterialKind::Unlit));
     plane->transform()->SetPosition({0, 0, 5});
 
     GameObject* box = GameObject::Create("Box");
@@ -133,8 +134,10 @@ TEST_F(RenderFixture, KnownSceneShowsItsColoursTextAndBlend) {
 
     // The text: every white pixel lies inside the text's projected bounds, and they are many.
     Rect bounds = text->localBounds();
-    Vector3 low = camera->WorldToScreenPoint(label->transform()->TransformPoint({bounds.xMin(), bounds.yMin(), 0}));
-    Vector3 high = camera->WorldToScreenPoint(label->transform()->TransformPoint({bounds.xMax(), bounds.yMax(), 0}));
+    Vector3 low =
+        camera->WorldToScreenPoint(label->transform()->TransformPoint({bounds.xMin(), bounds.yMin(), 0}));
+    Vector3 high =
+        camera->WorldToScreenPoint(label->transform()->TransformPoint({bounds.xMax(), bounds.yMax(), 0}));
     int inside = 0, outside = 0;
     for (int y = 480; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
@@ -184,7 +187,8 @@ TEST_F(RenderFixture, CullingMaskAndCameraDepthDecideWhatShows) {
     world3d->AddComponent<MeshRenderer>(Mesh::Quad(100, 100), green);
     GameObject* hud = GameObject::Create("Hud");
     hud->SetLayer(5);
-    hud->AddComponent<MeshRenderer>(Mesh::Quad(2, 2), std::make_shared<Material>("Red", Color::red(), MaterialKind::Unlit));
+    hud->AddComponent<MeshRenderer>(Mesh::Quad(2, 2),
+                                    std::make_shared<Material>("Red", Color::red(), MaterialKind::Unlit));
 
     const FrameImage& frame = DrawFrame();
     EXPECT_EQ(Split(frame.At(270, 480)).r, 255);

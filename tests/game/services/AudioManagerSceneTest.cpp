@@ -65,8 +65,9 @@ TEST(AudioManagerScene, TheStoredChoicesAreReadAtStartAndAfterAnAdvertisement) {
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(GameStateManager::instance, nullptr);
     auto effectsOn = [manager] {
-        return std::all_of(manager->soundEffects.begin(), manager->soundEffects.end(),
-                           [](const AudioManager::SoundEffect& e) { return e.source && e.source->enabled(); });
+        return std::all_of(
+            manager->soundEffects.begin(), manager->soundEffects.end(),
+            [](const AudioManager::SoundEffect& e) { return e.source && e.source->enabled(); });
     };
     EXPECT_FALSE(manager->musicSource->enabled());
     EXPECT_TRUE(effectsOn());

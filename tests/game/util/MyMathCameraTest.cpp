@@ -25,7 +25,8 @@ TEST(MyMathCamera, DistanceToRectangleMeasuresOnScreen) {
     TestWorld world;
     // Orthographic, 5 units up and down over 960 pixels: 96 pixels a unit, the centre at (270, 480).
     Camera* camera = MakeCamera("Camera", true, {0, 0, -10});
-    const std::array<Vector3, 4> square = {Vector3(-1, -1, 0), Vector3(1, -1, 0), Vector3(1, 1, 0), Vector3(-1, 1, 0)};
+    const std::array<Vector3, 4> square = {Vector3(-1, -1, 0), Vector3(1, -1, 0), Vector3(1, 1, 0),
+                                           Vector3(-1, 1, 0)};
     struct Case {
         Vector2 mouse;
         float expected;

@@ -38,12 +38,11 @@ TEST(MyMath, CircleRectangleOverlapIsStrict) {
         bool expected;
     };
     const Case cases[] = {
-        {{5, 2}, 0.1f, true},    // centre inside
-        {{12, 2}, 2.0f, false},  // touches the right edge exactly
-        {{12, 2}, 2.01f, true},  // reaches over it
-        {{13, 8}, 5.0f, false},  // the corner (10, 4) at distance exactly 5
-        {{13, 8}, 5.01f, true},
-        {{-1, -1}, 1.0f, false}, // corner at distance sqrt 2
+        {{5, 2}, 0.1f, true}, // centre inside
+        {{12, 2}, 2.0f, false}, // touches the right edge exactly
+        {{12, 2}, 2.01f, true}, // reaches over it
+        {{13, 8}, 5.0f, false}, // the corner (10, 4) at distance exactly 5
+        {{13, 8}, 5.01f, true}, {{-1, -1}, 1.0f, false}, // corner at distance sqrt 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.y << " r " << c.radius);
@@ -73,7 +72,8 @@ TEST(MyMath, AngleHelpers) {
 TEST(MyMath, SpringsIntegrateInMillisecondSteps) {
     float r = MyMath::SpringLerp(10.0f, 0.1f);
     EXPECT_NEAR(r, 1.0f - std::pow(0.99f, 100.0f), 1e-4f);
-    EXPECT_FLOAT_EQ(MyMath::SpringLerp(10.0f, 5.0f), MyMath::SpringLerp(10.0f, 1.0f)) << "deltaTime is capped at 1 s";
+    EXPECT_FLOAT_EQ(MyMath::SpringLerp(10.0f, 5.0f), MyMath::SpringLerp(10.0f, 1.0f))
+        << "deltaTime is capped at 1 s";
     EXPECT_NEAR(MyMath::SpringLerp(0.0f, 10.0f, 10.0f, 0.1f), 10.0f * r, 1e-3f);
     Vector3 v{10, 0, 0};
     Vector3 covered = MyMath::SpringDampen(v, 10.0f, 0.1f);
@@ -85,7 +85,8 @@ TEST(MyMath, SpringsIntegrateInMillisecondSteps) {
 TEST(MyMath, DistancesAndRounding) {
     EXPECT_FLOAT_EQ(MyMath::DistancePointToLineSegment({0, 5}, {-1, 0}, {1, 0}), 5.0f);
     EXPECT_FLOAT_EQ(MyMath::DistancePointToLineSegment({4, 4}, {0, 0}, {1, 0}), 5.0f) << "clamped to the end";
-    EXPECT_FLOAT_EQ(MyMath::DistancePointToLineSegment({3, 4}, {0, 0}, {0, 0}), 5.0f) << "a degenerate segment";
+    EXPECT_FLOAT_EQ(MyMath::DistancePointToLineSegment({3, 4}, {0, 0}, {0, 0}), 5.0f)
+        << "a degenerate segment";
     std::array<Vector2, 4> square{Vector2{0, 0}, Vector2{2, 0}, Vector2{2, 2}, Vector2{0, 2}};
     EXPECT_FLOAT_EQ(MyMath::DistanceToRectangle(square, {1, 1}), 0.0f);
     EXPECT_FLOAT_EQ(MyMath::DistanceToRectangle(square, {5, 1}), 3.0f);
