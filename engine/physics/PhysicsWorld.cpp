@@ -15,9 +15,7 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 
-#include <BulletSoftBody/btSoftBodyHelpers.h>
-#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <string>
@@ -105,7 +103,6 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
         world.setGravity(ToBullet(settings.gravity));
         world.setDebugDrawer(&lines);
-        world.setDrawFlags(fDrawFlags::Links);
         for (std::uint32_t& mask : layerMask) {
             mask = 0xFFFFFFFFu;
         }
@@ -153,6 +150,7 @@ struct PhysicsWorld::Impl {
         // Halving a step is exact in binary, so Bullet runs exactly `substeps` substeps and keeps no
         // remainder.
         world.stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
+        cloths.StepCloths(dt, substeps);
         bodies.WriteBack();
         cloths.FinishCloths();
         reader.Gather(dispatcher, contacts);
@@ -160,11 +158,11 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsSettings settings;
-    btSoftBodyRigidBodyCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btSoftRigidDynamicsWorld world;
+    btDiscreteDynamicsWorld world;
     Filter filter;
     DebugLines lines;
     std::uint32_t layerMask[LAYER_COUNT];
@@ -254,6 +252,7 @@ void PhysicsWorld::AfterLateUpdate() {
 
 void PhysicsWorld::DrawDebugLines() {
     impl->world.debugDrawWorld();
+    impl->cloths.DrawDebugLines(impl->lines);
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include <algorithm>
 #include <cmath>

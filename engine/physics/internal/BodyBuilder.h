@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class btSoftRigidDynamicsWorld;
+class btDiscreteDynamicsWorld;
 
 namespace engine::physics_detail {
 
@@ -17,7 +17,7 @@ class JointBuilder;
 
 class BodyBuilder {
 public:
-    BodyBuilder(PhysicsWorld* owner, const PhysicsSettings& settings, btSoftRigidDynamicsWorld& world,
+    BodyBuilder(PhysicsWorld* owner, const PhysicsSettings& settings, btDiscreteDynamicsWorld& world,
                 JointBuilder& joints)
         : owner(owner), settings(settings), world(world), joints(joints) {}
     BodyBuilder(const BodyBuilder&) = delete;
@@ -60,7 +60,7 @@ private:
 
     PhysicsWorld* owner;
     const PhysicsSettings& settings;
-    btSoftRigidDynamicsWorld& world;
+    btDiscreteDynamicsWorld& world;
     JointBuilder& joints;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;

@@ -6,7 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletSoftBody/btSoftBodyHelpers.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,6 @@ void ClothSimulation::Add(Cloth* cloth) {
 }
 
 void ClothSimulation::Remove(ClothRecord& record) {
-    if (record.body) {
-        world.removeSoftBody(record.body.get());
-    }
     record.component->record = nullptr;
     ClothRecord* gone = &record;
     std::erase_if(cloths, [gone](const std::unique_ptr<ClothRecord>& r) { return r.get() == gone; });
@@ -33,9 +31,6 @@ void ClothSimulation::Remove(ClothRecord& record) {
 
 void ClothSimulation::Clear() {
     for (auto& cloth : cloths) {
-        if (cloth->body) {
-            world.removeSoftBody(cloth->body.get());
-        }
         cloth->component->record = nullptr;
     }
 }
@@ -51,10 +46,7 @@ void ClothSimulation::BuildDirty() {
 void ClothSimulation::BuildCloth(ClothRecord& record) {
     record.dirty = false;
     Cloth& cloth = *record.component;
-    if (record.body) {
-        world.removeSoftBody(record.body.get());
-        record.body.reset();
-    }
+    record.body.reset();
     const ClothMesh& mesh = cloth.restMesh;
     std::size_t count = mesh.vertices.size();
     if (count == 0) {
@@ -81,11 +73,7 @@ void ClothSimulation::BuildCloth(ClothRecord& record) {
         positions.push_back(ToBullet(toWorld.MultiplyPoint(v)));
     }
     std::vector<btScalar> masses(count, 1.0f);
-    record.info.m_broadphase = world.getBroadphase();
-    record.info.m_dispatcher = world.getDispatcher();
-    record.info.m_gravity = world.getGravity();
-    record.info.air_density = 0;
-    record.info.m_sparsesdf.Initialize();
+    record.gravity = world.getGravity();
     record.body =
         std::make_unique<btSoftBody>(&record.info, static_cast<int>(count), positions.data(), masses.data());
     btSoftBody& body = *record.body;
@@ -143,7 +131,8 @@ void ClothSimulation::BuildCloth(ClothRecord& record) {
     }
     body.setUserIndex(OBJECT_NONE);
     body.setUserPointer(nullptr);
-    world.addSoftBody(&body, 0, 0);
+    // The masses of the pins changed the links' constants.
+    body.updateConstants();
     cloth.current = mesh.vertices;
     cloth.currentWorld.clear();
     for (const btVector3& p : positions) {
@@ -160,7 +149,7 @@ void ClothSimulation::PrepareCloths(float dt) {
         }
         Cloth& cloth = *record->component;
         btSoftBody& body = *record->body;
-        record->info.m_gravity =
+        record->gravity =
             (cloth.useGravity() ? gravity : btVector3(0, 0, 0)) + ToBullet(cloth.externalAcceleration());
         // Pins ride on the transform: they are moved by their velocity over the step.
         const Matrix4x4& toWorld = cloth.transform()->localToWorldMatrix();
@@ -169,6 +158,49 @@ void ClothSimulation::PrepareCloths(float dt) {
             btVector3 target =
                 ToBullet(toWorld.MultiplyPoint(cloth.restMesh.vertices[static_cast<std::size_t>(pin)]));
             node.m_v = (target - node.m_x) / dt;
+        }
+    }
+}
+
+// The soft body's own position solve without its clusters, which the cloths never have: Bullet's step
+// would allocate two arrays for them twice a substep. The nodes move by their velocities (gravity on the
+// free ones, the pins' towards their targets), the links pull them back in `piterations` passes, and the
+// velocities follow from the moves, damped.
+void ClothSimulation::StepCloths(float dt, int substeps) {
+    float h = dt / static_cast<float>(substeps);
+    for (auto& record : cloths) {
+        if (!record->body) {
+            continue;
+        }
+        btSoftBody& body = *record->body;
+        btVector3 fall = record->gravity * h;
+        int count = body.m_nodes.size();
+        float damped = (1.0f / h) * (1.0f - body.m_cfg.kDP);
+        for (int step = 0; step < substeps; ++step) {
+            for (int i = 0; i < count; ++i) {
+                btSoftBody::Node& node = body.m_nodes[i];
+                if (node.m_im > 0) {
+                    node.m_v += fall;
+                }
+                node.m_q = node.m_x;
+                node.m_x += node.m_v * h;
+            }
+            for (int pass = 0; pass < body.m_cfg.piterations; ++pass) {
+                btSoftBody::PSolve_Links(
+                    &body, 1.0f, static_cast<float>(pass) / static_cast<float>(body.m_cfg.piterations));
+            }
+            for (int i = 0; i < count; ++i) {
+                btSoftBody::Node& node = body.m_nodes[i];
+                node.m_v = (node.m_x - node.m_q) * damped;
+            }
+        }
+    }
+}
+
+void ClothSimulation::DrawDebugLines(btIDebugDraw& lines) {
+    for (auto& record : cloths) {
+        if (record->body) {
+            btSoftBodyHelpers::Draw(record->body.get(), &lines, fDrawFlags::Links);
         }
     }
 }

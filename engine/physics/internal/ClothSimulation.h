@@ -8,13 +8,14 @@
 #include <memory>
 #include <vector>
 
-class btSoftRigidDynamicsWorld;
+class btDiscreteDynamicsWorld;
+class btIDebugDraw;
 
 namespace engine::physics_detail {
 
 class ClothSimulation {
 public:
-    ClothSimulation(PhysicsWorld* owner, btSoftRigidDynamicsWorld& world) : owner(owner), world(world) {}
+    ClothSimulation(PhysicsWorld* owner, btDiscreteDynamicsWorld& world) : owner(owner), world(world) {}
     ClothSimulation(const ClothSimulation&) = delete;
     ClothSimulation& operator=(const ClothSimulation&) = delete;
 
@@ -27,15 +28,20 @@ public:
     void BuildDirty();
     /// Before a step: gravity and outside forces, and the pins' velocities towards their targets.
     void PrepareCloths(float dt);
+    /// Moves the cloths over a step of `dt` in `substeps` equal parts, as the rigid bodies are moved.
+    void StepCloths(float dt, int substeps);
     /// After a step: tethers, capsules and the positions the renderer draws.
     void FinishCloths();
+
+    /// The threads of every cloth.
+    void DrawDebugLines(btIDebugDraw& lines);
 
 private:
     void BuildCloth(ClothRecord& record);
     void CollideWithCapsules(Cloth& cloth, btSoftBody& body, int count);
 
     PhysicsWorld* owner;
-    btSoftRigidDynamicsWorld& world;
+    btDiscreteDynamicsWorld& world;
     std::vector<std::unique_ptr<ClothRecord>> cloths;
 };
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-class btSoftRigidDynamicsWorld;
+class btDiscreteDynamicsWorld;
 
 namespace engine::physics_detail {
 
 class JointBuilder {
 public:
-    JointBuilder(PhysicsWorld* owner, btSoftRigidDynamicsWorld& world) : owner(owner), world(world) {}
+    JointBuilder(PhysicsWorld* owner, btDiscreteDynamicsWorld& world) : owner(owner), world(world) {}
     JointBuilder(const JointBuilder&) = delete;
     JointBuilder& operator=(const JointBuilder&) = delete;
 
@@ -37,7 +37,7 @@ private:
     void ForgetJointLinks(JointRecord& record);
 
     PhysicsWorld* owner;
-    btSoftRigidDynamicsWorld& world;
+    btDiscreteDynamicsWorld& world;
     std::vector<std::unique_ptr<JointRecord>> joints;
 };
 
