@@ -57,6 +57,23 @@ bool Describe(const btCollisionObject* object, Side& side) {
     return false;
 }
 
+// Bullet's solver sizes its lists to a step's rows, growing them whenever a step has more than any before;
+// these start big enough for a match (two ragdolls' joints, a ball, the hoop and their contacts), so that a
+// step rarely allocates.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        m_tmpSolverBodyPool.reserve(128);
+        m_tmpSolverContactConstraintPool.reserve(256);
+        m_tmpSolverNonContactConstraintPool.reserve(512);
+        m_tmpSolverContactFrictionConstraintPool.reserve(512);
+        m_orderTmpConstraintPool.reserve(256);
+        m_orderNonContactConstraintPool.reserve(512);
+        m_orderFrictionConstraintPool.reserve(512);
+        m_tmpConstraintSizesPool.reserve(128);
+    }
+};
+
 class DebugLines : public btIDebugDraw {
 public:
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
@@ -161,7 +178,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     btDiscreteDynamicsWorld world;
     Filter filter;
     DebugLines lines;

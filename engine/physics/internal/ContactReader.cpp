@@ -135,11 +135,17 @@ void ContactReader::Gather(btCollisionDispatcher& dispatcher, ContactTracker& tr
                 contact.point.separation = point.getDistance();
                 contact.impulse = point.getAppliedImpulse();
             }
+            contact.order = raw.size();
             raw.push_back(contact);
         }
     }
-    std::stable_sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
-        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+    // By pair, and within a pair in the order the manifolds gave: the order a stable sort keeps, without the
+    // buffer a stable sort allocates.
+    std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
+        if (x.a->id != y.a->id) {
+            return x.a->id < y.a->id;
+        }
+        return x.b->id != y.b->id ? x.b->id < y.b->id : x.order < y.order;
     });
     next.clear();
     for (const RawContact& contact : raw) {

@@ -12,6 +12,8 @@ namespace engine::physics_detail {
 
 class ContactReader {
 public:
+    ContactReader() { raw.reserve(1024); }
+
     /// Has Bullet combine the two colliders' materials on each new contact point.
     static void CombineMaterialsOnContact();
     /// A manifold keeps old points while the shapes slide through each other, which is right for contacts
@@ -27,6 +29,7 @@ private:
         bool trigger = false;
         PairPoint point;
         float impulse = 0.0f;
+        std::size_t order = 0;
     };
     std::vector<RawContact> raw;
 };

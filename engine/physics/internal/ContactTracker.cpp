@@ -61,6 +61,17 @@ Rigidbody* ContactTracker::BodyOf(const Collider* collider) {
     return nullptr;
 }
 
+// Room for the pairs of a busy match from the start, so that a step does not allocate.
+ContactTracker::ContactTracker() {
+    constexpr std::size_t PAIRS = 256;
+    pointList.reserve(4 * PAIRS);
+    currentPairs.reserve(PAIRS);
+    nextPairs.reserve(PAIRS);
+    ended.reserve(PAIRS);
+    eventList.reserve(2 * PAIRS);
+    scratch.contacts.reserve(16);
+}
+
 void ContactTracker::Advance() {
     eventList.clear();
     ended.clear();

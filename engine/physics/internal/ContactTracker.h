@@ -51,6 +51,8 @@ struct PairEvent {
 
 class ContactTracker {
 public:
+    ContactTracker();
+
     /// This step's pairs, to be filled in pair order (by idA, then idB) before Advance or Dispatch.
     std::vector<ContactPair>& next() { return nextPairs; }
     /// The contact points the next pairs point into.
