@@ -181,7 +181,7 @@ public:
 
 private:
     void Start(GameplayManager& controller) {
-        if (ApplyCityAndRound()) {
+        if (PlayInCityAndRound(city, round)) {
             controller.Init();
         }
         if (controller.GetStartedFromInitial() && GameController::instance) {
@@ -191,45 +191,6 @@ private:
         }
         started = true;
         finishedAt = -1.0;
-    }
-
-    // Puts the live tour in the asked city and the live tournament at the asked round. The tour is changed in
-    // memory only; the tournament records the match as usual. True when something changed.
-    bool ApplyCityAndRound() const {
-        GameStateManager* state = GameStateManager::instance;
-        if (!state || (city < 0 && round < 0)) {
-            return false;
-        }
-        if (city >= 0) {
-            const Tour& tour = state->GetCurrentTour();
-            std::vector<City> cities;
-            for (int i = 0; i < tour.GetNumCities(); ++i) {
-                cities.push_back(tour.GetCityAtIndex(i));
-            }
-            int index = std::min(city, static_cast<int>(cities.size()) - 1);
-            if (index != city) {
-                engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
-                                     std::to_string(cities.size()) + " cities; playing in city " +
-                                     std::to_string(index));
-            }
-            if (index >= 0) {
-                state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
-            }
-        }
-        if (round >= 1) {
-            static constexpr TournamentStatus BEFORE_ROUND[3] = {TournamentStatus::NotStarted,
-                                                                 TournamentStatus::QuarterFinished,
-                                                                 TournamentStatus::SemiFinished};
-            Tournament& tournament = state->GetCurrentTournament();
-            Tournament::Numbers results{};
-            for (int i = 0; i + 1 < round; ++i) {
-                results[static_cast<std::size_t>(i)] = 1;
-            }
-            tournament.SetWinStatuses(results);
-            tournament.SetNumberOfWins(round - 1);
-            tournament.SetStatus(BEFORE_ROUND[round - 1]);
-        }
-        return true;
     }
 
     bool match;
@@ -399,6 +360,43 @@ int RunWindowed(const ProgramOptions& options) {
 }
 
 } // namespace
+
+bool PlayInCityAndRound(int city, int round) {
+    GameStateManager* state = GameStateManager::instance;
+    if (!state || (city < 0 && round < 1)) {
+        return false;
+    }
+    if (city >= 0) {
+        const Tour& tour = state->GetCurrentTour();
+        std::vector<City> cities;
+        for (int i = 0; i < tour.GetNumCities(); ++i) {
+            cities.push_back(tour.GetCityAtIndex(i));
+        }
+        int index = std::min(city, static_cast<int>(cities.size()) - 1);
+        if (index != city) {
+            engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
+                                 std::to_string(cities.size()) + " cities; playing in city " +
+                                 std::to_string(index));
+        }
+        if (index >= 0) {
+            // In memory only: the stored tour keeps the user's progress.
+            state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
+        }
+    }
+    if (round >= 1 && round <= 3) {
+        static constexpr TournamentStatus BEFORE_ROUND[3] = {
+            TournamentStatus::NotStarted, TournamentStatus::QuarterFinished, TournamentStatus::SemiFinished};
+        Tournament& tournament = state->GetCurrentTournament();
+        Tournament::Numbers results{};
+        for (int i = 0; i + 1 < round; ++i) {
+            results[static_cast<std::size_t>(i)] = 1;
+        }
+        tournament.SetWinStatuses(results);
+        tournament.SetNumberOfWins(round - 1);
+        tournament.SetStatus(BEFORE_ROUND[round - 1]);
+    }
+    return true;
+}
 
 ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& executableFolder) {
     ProgramFolders folders;
