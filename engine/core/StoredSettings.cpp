@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -184,6 +185,23 @@ std::string PlainPath(const std::string& file) {
     return error ? file : absolute.lexically_normal().string();
 }
 
+// A reader of a WAL file needs to create its shared-memory file beside it; in a folder this user cannot
+// write, the file is read as it stands instead, without the log's latest pages (nothing is written back).
+std::string ImmutableUri(const std::string& file) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 class Store {
 public:
     // A program that exits without closing the store still commits what it saved and stops the worker.
@@ -217,7 +235,8 @@ public:
         }
         if (!failure.busy && std::filesystem::exists(filePath, error)) {
             Failure readFailure;
-            if (TryOpen(filePath, false, readFailure)) {
+            if (TryOpen(filePath, false, readFailure) ||
+                (CloseConnection(), TryOpen(ImmutableUri(filePath), false, readFailure))) {
                 // Everything stored is read; nothing can be written back this run.
                 CloseConnection();
                 storeMode = StoreMode::ReadOnly;
@@ -366,6 +385,9 @@ private:
     // mode, the table created when the file is new); without, it is only read.
     bool TryOpen(const std::string& file, bool write, Failure& failure) {
         int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+        if (file.starts_with("file:")) {
+            flags |= SQLITE_OPEN_URI;
+        }
         int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             return Fail(failure, rc, db ? sqlite3_errmsg(db) : "out of memory");
