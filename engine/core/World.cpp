@@ -250,6 +250,7 @@ void World::Destroy(GameObject* object) {
         for (const auto& c : o->componentList) {
             StopAllRoutines(c.get());
             c->destroyed = true;
+            c->connections.clear();
             c->Invalidate();
         }
         o->Invalidate();
@@ -272,6 +273,7 @@ void World::Destroy(Component* component) {
         component->OnDisable();
     }
     component->destroyed = true;
+    component->connections.clear();
     component->Invalidate();
     destroyedComponents.push_back(component);
 }
