@@ -9,6 +9,7 @@
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ErrorWindow.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -46,6 +48,12 @@ constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
 constexpr const char* WINDOWED_START_SCENE = "Boot";
 // A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
+// A second game on a data folder that a running game holds.
+constexpr int FOLDER_IN_USE_STATUS = 3;
+constexpr const char* HELP_FOOTER =
+    "Exit status: 0 after a good run, 1 when the game cannot run here, 2 for a bad command line, 3 when "
+    "another running game holds the data folder. One game runs per data folder: a second start on a folder "
+    "in use is refused and the running game's progress is left untouched.";
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -285,6 +293,17 @@ private:
     int count = 0;
 };
 
+// Whether `path` is a file written at or after `since` (a folder there, or an old file that could not be
+// written over, is not).
+bool WrittenSince(const std::string& path, fs::file_time_type since) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) == 0 || error) {
+        return false;
+    }
+    fs::file_time_type written = fs::last_write_time(path, error);
+    return !error && written >= since;
+}
+
 int RunWindowed(const ProgramOptions& options) {
     engine::WindowSettings settings;
     settings.width = options.width;
@@ -306,6 +325,13 @@ int RunWindowed(const ProgramOptions& options) {
     }
     engine::App::AddSubsystem(window.get());
     engine::App::AddSubsystem(renderer.get());
+    if (options.frames < 0) {
+        // The player sees a store problem once, in a window; runs with --frames are tools and tests,
+        // which read it in the log.
+        engine::StoredSettings::SetProblemReporter([](const std::string& text) {
+            engine::ShowErrorWindow("Floppy Hoops", "Floppy Hoops: " + text);
+        });
+    }
     int status = 0;
     MatchOverlay::showPlayOn = options.match && !options.autoplay;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
@@ -313,9 +339,12 @@ int RunWindowed(const ProgramOptions& options) {
         FrameTimer timer;
         auto last = std::chrono::steady_clock::now();
         bool screenshotRequested = false;
+        // A file older than this was not written by this run.
+        auto screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
             if (lastFrame && !options.screenshot.empty()) {
+                screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
                 screenshotRequested = engine::Screenshot(options.screenshot);
             }
             auto now = std::chrono::steady_clock::now();
@@ -336,12 +365,13 @@ int RunWindowed(const ProgramOptions& options) {
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.
+            screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
             if (engine::Screenshot(options.screenshot)) {
                 engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             }
         }
         const engine::FrameImage* shot = renderer->capturedFrame();
-        if (!options.screenshot.empty() && (!shot || !std::filesystem::exists(options.screenshot))) {
+        if (!options.screenshot.empty() && (!shot || !WrittenSince(options.screenshot, screenshotAsked))) {
             std::cerr << "floppy-hoops: the screenshot " << options.screenshot
                       << " was not written (see the log)\n";
             status = 1;
@@ -349,6 +379,7 @@ int RunWindowed(const ProgramOptions& options) {
     } else {
         status = 2;
     }
+    engine::StoredSettings::SetProblemReporter(nullptr);
     engine::App::RemoveSubsystem(renderer.get());
     engine::App::RemoveSubsystem(window.get());
     // Objects go while the GL context still exists, so their GPU copies are freed with them.
@@ -420,6 +451,7 @@ int RunProgram(int argc, char** argv) {
                  "floppy-hoops"};
     cli.add_flag("--version", version, "Print the version and exit");
     AddOptions(cli, options, size);
+    cli.footer(HELP_FOOTER);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -451,7 +483,22 @@ int RunProgram(int argc, char** argv) {
                       << "\n";
         }
     }
+    // Before anything is written: the log and the store of a running game belong to it alone.
+    engine::FolderLock folderLock;
+    engine::FolderLock::State lock = folderLock.Lock(folders.data);
+    if (lock == engine::FolderLock::State::InUse) {
+        std::cerr
+            << "floppy-hoops: the data folder " << folders.data << " is in use by another running game ("
+            << folderLock.holder() << "). One game runs per data folder: this second start is refused and "
+            << "the running game's progress is left untouched. Close that game, or give this one its own "
+            << "--data-dir.\n";
+        return FOLDER_IN_USE_STATUS;
+    }
     engine::Log::OpenFile((fs::path(folders.state) / "floppy-hoops.log").string());
+    if (lock == engine::FolderLock::State::Unavailable) {
+        engine::Log::Warning("the data folder cannot be locked (" + folderLock.holder() +
+                             "); nothing can be written there either");
+    }
     engine::Log::Message(std::string(VERSION_TEXT) + " starting");
 
     std::uint64_t seed = options.seed.value_or(std::random_device{}());

@@ -46,7 +46,7 @@ struct ProgramFolders {
 
 /// Parses the command line, sets up folders, the log, the store and the scenes, and runs the frame loop.
 /// Returns the process exit status: 0 for a good run, 1 when the game cannot run here, 2 for a bad
-/// command line.
+/// command line, 3 when another running game holds the data folder.
 int RunProgram(int argc, char** argv);
 
 /// The data and state folders for these options and environment: XDG folders, or both under --data-dir.
