@@ -20,7 +20,7 @@ Score PlayUnattended(int seed) {
                                         " --data-dir " + temp.path(),
                                     ProgramOutput::OutputOnly);
     std::smatch found;
-    static const std::regex line(R"(^result: \w+ (\d+)-(\d+) time-left \d+\.\d\d\n$)");
+    static const std::regex line(R"(^result: \w+ (\d+)-(\d+) time-left \d+\.\d\d diamonds \d+\n$)");
     if (run.status != 0 || !std::regex_match(run.output, found, line)) {
         return {};
     }
