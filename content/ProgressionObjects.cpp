@@ -6,6 +6,10 @@
 #include "game/progression/GameTuningValues.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/LocalPushNotifications.h"
+#include "game/services/MultiObjectChecker.h"
+#include "game/services/ServicesManager.h"
 
 #include "engine/core/GameObject.h"
 
@@ -16,6 +20,8 @@ namespace {
 constexpr int TUNING_VALUES_START_ORDER = -300;
 constexpr int CATALOGUE_START_ORDER = -200;
 constexpr int GAME_STATE_START_ORDER = -100;
+// The services object's guard decides before anything else starts whether this object is the one to keep.
+constexpr int SERVICES_GUARD_START_ORDER = -1000;
 
 } // namespace
 
@@ -32,8 +38,12 @@ ProgressionObjects AddProgressionObjects() {
 }
 
 void AddServicesObject() {
+    // The guard marks the object to survive scene loads when it starts.
     engine::GameObject* services = engine::GameObject::Create("Services");
-    engine::DontDestroyOnLoad(services);
     services->AddComponent<AnalyticsManager>();
     services->AddComponent<AdsManager>();
+    services->AddComponent<ServicesManager>();
+    services->AddComponent<LocalPushNotifications>();
+    services->AddComponent<AttributionManager>();
+    services->AddComponent<MultiObjectChecker>()->startOrder = SERVICES_GUARD_START_ORDER;
 }
