@@ -1,9 +1,11 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Gamepads.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -116,10 +118,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         "window: OpenGL " + std::string(version ? version : "?") + " on " + window->rendererName +
         (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : ""));
     window->UpdateFrame();
+    Gamepads::Start();
     return window;
 }
 
 Window::~Window() {
+    Gamepads::Stop();
     if (glContext) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext));
     }
@@ -185,6 +189,18 @@ void Window::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             isMinimized = !windowSettings.hidden;
+            // Before the loop sleeps in the event queue: the game pauses while it still runs.
+            if (isMinimized) {
+                AppFocus::Set(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!windowSettings.hidden) {
+                AppFocus::Set(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            AppFocus::Set(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -245,6 +261,7 @@ void Window::HandleEvent(const void* raw) {
         Input::QueueText(e.text.text);
         break;
     default:
+        Gamepads::HandleEvent(&e);
         break;
     }
 }
