@@ -427,6 +427,7 @@ int RunProgram(int argc, char** argv) {
     engine::Log::Message("seed " + std::to_string(seed));
     engine::Random::InitState(seed);
     engine::Resources::SetRoot(folders.resources);
+    engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
     Trace::SetEnabled(options.trace);

@@ -19,7 +19,7 @@
 namespace engine {
 
 const char* LocalNotifications::APP_NAME = "Floppy Hoops";
-const char* LocalNotifications::ICON_NAME = "floppy-hoops";
+const char* LocalNotifications::ICON_NAME = "org.floppyhoops.FloppyHoops";
 
 namespace {
 
@@ -232,7 +232,7 @@ bool LocalNotifications::Show(const LocalNotification& notification, std::string
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("floppy-hoops"));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(ICON_NAME));
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify",
