@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Gamepads.h"
+#include "engine/render/internal/DesktopWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -163,12 +164,38 @@ Vector2 Window::WindowToFrame(float x, float y) const {
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(AsWindow(sdlWindow)) &
-            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return coversDisplay || (SDL_GetWindowFlags(AsWindow(sdlWindow)) &
+                             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(AsWindow(sdlWindow), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    SDL_Window* window = AsWindow(sdlWindow);
+    if (coversDisplay || !detail::HasWindowManager(window)) {
+        // Nobody would carry out the switch: the window covers the display itself, and comes back to the
+        // place and size it had.
+        if (on && !coversDisplay) {
+            SDL_GetWindowPosition(window, &windowedRect[0], &windowedRect[1]);
+            SDL_GetWindowSize(window, &windowedRect[2], &windowedRect[3]);
+            SDL_Rect display{};
+            int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+            if (SDL_GetDisplayBounds(index, &display) == 0) {
+                SDL_SetWindowBordered(window, SDL_FALSE);
+                SDL_SetWindowPosition(window, display.x, display.y);
+                SDL_SetWindowSize(window, display.w, display.h);
+                coversDisplay = true;
+            } else {
+                Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+            }
+        } else if (!on && coversDisplay) {
+            SDL_SetWindowSize(window, windowedRect[2], windowedRect[3]);
+            SDL_SetWindowPosition(window, windowedRect[0], windowedRect[1]);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            coversDisplay = false;
+        }
+        UpdateFrame();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
     }
     UpdateFrame();
