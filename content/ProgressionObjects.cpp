@@ -10,6 +10,7 @@
 #include "game/services/LocalPushNotifications.h"
 #include "game/services/MultiObjectChecker.h"
 #include "game/services/ServicesManager.h"
+#include "game/util/StartOrder.h"
 
 #include "engine/core/GameObject.h"
 
@@ -17,23 +18,18 @@ namespace {
 
 // Progress is loaded before anything else in the scene starts, since the match and the screens read it
 // when they start.
-constexpr int TUNING_VALUES_START_ORDER = -300;
-constexpr int CATALOGUE_START_ORDER = -200;
-constexpr int GAME_STATE_START_ORDER = -100;
-// The services object's guard decides before anything else starts whether this object is the one to keep.
-constexpr int SERVICES_GUARD_START_ORDER = -1000;
 
 } // namespace
 
 ProgressionObjects AddProgressionObjects() {
     ProgressionObjects objects;
     objects.tuningValues = engine::GameObject::Create("GameTuningValues")->AddComponent<GameTuningValues>();
-    objects.tuningValues->startOrder = TUNING_VALUES_START_ORDER;
+    objects.tuningValues->startOrder = StartOrder::TUNING_VALUES;
     objects.catalogue = engine::GameObject::Create("GameData")->AddComponent<GameData>();
-    objects.catalogue->startOrder = CATALOGUE_START_ORDER;
+    objects.catalogue->startOrder = StartOrder::CATALOGUE;
     FillCatalogue(*objects.catalogue);
     objects.gameState = engine::GameObject::Create("GameStateManager")->AddComponent<GameStateManager>();
-    objects.gameState->startOrder = GAME_STATE_START_ORDER;
+    objects.gameState->startOrder = StartOrder::GAME_STATE;
     return objects;
 }
 
@@ -45,5 +41,5 @@ void AddServicesObject() {
     services->AddComponent<ServicesManager>();
     services->AddComponent<LocalPushNotifications>();
     services->AddComponent<AttributionManager>();
-    services->AddComponent<MultiObjectChecker>()->startOrder = SERVICES_GUARD_START_ORDER;
+    services->AddComponent<MultiObjectChecker>()->startOrder = StartOrder::SERVICES_GUARD;
 }
