@@ -221,7 +221,16 @@ bool LocalNotifications::Show(const LocalNotification& notification, std::string
         return false;
     }
     GError* failure = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+    // A connection of its own, closed again at once: nothing of GLib's shared bus lingers in the game.
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+    GDBusConnection* bus =
+        address ? g_dbus_connection_new_for_address_sync(
+                      address,
+                      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                      nullptr, nullptr, &failure)
+                : nullptr;
+    g_free(address);
     if (!bus) {
         error =
             std::string("cannot reach the session D-Bus: ") + (failure ? failure->message : "unknown error");
@@ -239,6 +248,7 @@ bool LocalNotifications::Show(const LocalNotification& notification, std::string
         g_variant_new("(susssasa{sv}i)", APP_NAME, 0u, ICON_NAME, notification.title.c_str(),
                       notification.text.c_str(), &actions, &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, DBUS_TIMEOUT_MS, nullptr, &failure);
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
     if (!reply) {
         error = std::string("the desktop's notification service did not answer: ") +
@@ -260,6 +270,7 @@ void LocalNotifications::Shutdown() {
         std::lock_guard lock(State().mutex);
         showing = std::move(State().showing);
         State().scheduled.clear();
+        State().file.clear();
     }
     if (showing.valid()) {
         showing.wait();

@@ -44,7 +44,7 @@ public:
     /// Shows a notification now and waits for the desktop's answer; false with `error` set when the
     /// notification service cannot be reached.
     static bool Show(const LocalNotification& notification, std::string& error);
-    /// Waits for a notification being shown and forgets the schedule held in memory.
+    /// Waits for a notification being shown and forgets the schedule held in memory (the stored one stays).
     static void Shutdown();
 
     static const char* APP_NAME;
