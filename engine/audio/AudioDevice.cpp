@@ -129,6 +129,10 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     s.opened = true;
     s.voicesExhaustedLogged = false;
     App::AddSubsystem(&s.clock);
+    // Nothing is heard while the game is out of focus, from the moment the window says so (a minimised
+    // window stops the frame loop at once).
+    AppFocus::SetPlatformHook([](bool focused) { AudioListener::SetSilenced(!focused); });
+    AudioListener::SetSilenced(!AppFocus::focused());
     if (settings.mute) {
         Log::Message("audio: muted; the game plays silently");
         return false;
@@ -184,9 +188,6 @@ const std::string& AudioDevice::deviceName() {
 
 void AudioDevice::Advance(float seconds) {
     AudioState& s = State();
-    if (s.listenerSilenced == AppFocus::focused()) {
-        AudioListener::SetSilenced(!AppFocus::focused());
-    }
     if (s.canDetectLoss && s.device) {
         ALCint connected = ALC_TRUE;
         alcGetIntegerv(s.device, ALC_CONNECTED, 1, &connected);

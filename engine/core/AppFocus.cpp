@@ -9,6 +9,7 @@ namespace {
 struct FocusState {
     bool focused = true;
     Event<bool> changed;
+    void (*hook)(bool) = nullptr;
 };
 
 FocusState& State() {
@@ -29,6 +30,9 @@ void AppFocus::Set(bool focused) {
     }
     s.focused = focused;
     Log::Message(focused ? "focus: back" : "focus: lost");
+    if (s.hook) {
+        s.hook(focused);
+    }
     s.changed.Invoke(focused);
 }
 
@@ -36,7 +40,14 @@ Event<bool>& AppFocus::changed() {
     return State().changed;
 }
 
+void AppFocus::SetPlatformHook(void (*hook)(bool)) {
+    State().hook = hook;
+}
+
 void AppFocus::Reset() {
+    if (!State().focused && State().hook) {
+        State().hook(true);
+    }
     State().focused = true;
     State().changed.Clear();
 }

@@ -14,7 +14,9 @@ public:
     static void Set(bool focused);
     /// With the new state, on the main thread, at the moment the window reports it.
     static Event<bool>& changed();
-    /// Focused again, with no subscribers (tests).
+    /// The platform layer's own follower (the sound), called before the subscribers; kept by Reset.
+    static void SetPlatformHook(void (*hook)(bool focused));
+    /// Focused again, with no subscribers (tests, shutdown).
     static void Reset();
 };
 

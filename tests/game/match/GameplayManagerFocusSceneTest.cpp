@@ -14,9 +14,9 @@ TEST(GameplayManagerFocus, LosingTheFocusPausesARunningMatchAndSilencesItAndComi
     ASSERT_TRUE(match->GetGameplayStarted());
     ASSERT_FALSE(match->GetGamePaused());
 
+    // At once: a minimised window stops the frame loop right after telling.
     engine::AppFocus::Set(false);
     EXPECT_TRUE(match->GetGamePaused());
-    world.Step();
     EXPECT_TRUE(engine::AudioListener::silenced());
 
     engine::AppFocus::Set(true);
