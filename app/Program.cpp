@@ -8,6 +8,8 @@
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/FramePacer.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -86,6 +88,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_flag("--frame-stats", o.frameStats,
+                 "Print frame times at exit: mean, p50, p99, worst, frames over the 60 Hz budget");
     cli.add_option("--export-sounds", o.exportSounds,
                    "Write every sound and both music tracks as WAV files into DIR");
 }
@@ -212,15 +216,24 @@ int RunHeadless(const ProgramOptions& options) {
         MatchStarter starter(options, false);
         // A match without a frame count plays to its end.
         bool untilTheEnd = options.match && options.frames < 0;
+        engine::FrameTimes times;
+        auto first = std::chrono::steady_clock::now();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            auto begin = std::chrono::steady_clock::now();
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             starter.AfterFrame();
+            auto end = std::chrono::steady_clock::now();
+            times.Add(std::chrono::duration<double>(end - begin).count(),
+                      std::chrono::duration<double>(begin - first).count());
             if (engine::App::quitRequested()) {
                 break;
             }
             if (untilTheEnd && (starter.matchFinished() || frame >= HEADLESS_MATCH_FRAME_LIMIT)) {
                 break;
             }
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (options.match) {
             GameplayManager* controller = GameplayManager::instance;
@@ -293,7 +306,11 @@ int RunWindowed(const ProgramOptions& options) {
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
         MatchStarter starter(options, true);
         FrameTimer timer;
-        auto last = std::chrono::steady_clock::now();
+        engine::FrameTimes times;
+        // Where showing a frame does not wait for the display, the loop sleeps to its rate.
+        engine::FramePacer pacer(window->refreshRate(), window->vsyncHeld());
+        auto first = std::chrono::steady_clock::now();
+        auto last = first;
         bool screenshotRequested = false;
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
@@ -306,6 +323,8 @@ int RunWindowed(const ProgramOptions& options) {
             // The first frame has no frame before it; it counts as one ordinary frame.
             engine::App::Tick(frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds));
             starter.AfterFrame();
+            times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count(),
+                      std::chrono::duration<double>(now - first).count());
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
                 char title[96];
                 std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps,
@@ -315,6 +334,10 @@ int RunWindowed(const ProgramOptions& options) {
             if (engine::App::quitRequested()) {
                 break;
             }
+            pacer.EndFrame();
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.

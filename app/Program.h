@@ -28,6 +28,8 @@ struct ProgramOptions {
     bool autoplay = false;
     /// Print a line per gameplay event and screen change on standard output.
     bool trace = false;
+    /// Print frame-time statistics at exit.
+    bool frameStats = false;
     /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then
     /// quit.
     std::string exportSounds;
