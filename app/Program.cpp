@@ -375,6 +375,8 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
         folders.data = XdgFolder("XDG_DATA_HOME", ".local/share");
         folders.state = XdgFolder("XDG_STATE_HOME", ".local/state");
     }
+    folders.cache = options.dataDir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache")
+                                            : (fs::path(options.dataDir) / "cache").string();
     folders.resources = options.resourcesDir.empty() ? engine::Resources::FindDefaultRoot(executableFolder)
                                                      : options.resourcesDir;
     return folders;
@@ -422,6 +424,10 @@ int RunProgram(int argc, char** argv) {
     engine::Log::OpenFile((fs::path(folders.state) / "floppy-hoops.log").string());
     engine::Log::Message(std::string(VERSION_TEXT) + " starting");
 
+    // Where nothing can be heard no sound is made; elsewhere the sounds are read or made on other threads
+    // while the window opens.
+    PrepareGameSounds({.cacheFolder = folders.cache, .silent = options.headless || options.mute});
+
     std::uint64_t seed = options.seed.value_or(std::random_device{}());
     engine::Log::Message("seed " + std::to_string(seed));
     engine::Random::InitState(seed);
@@ -434,7 +440,7 @@ int RunProgram(int argc, char** argv) {
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
     engine::App::AddSubsystem(physics.get());
-    engine::AudioDevice::Open({.mute = options.mute});
+    engine::AudioDevice::Open({.mute = options.mute || options.headless});
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);

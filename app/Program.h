@@ -39,6 +39,8 @@ struct ProgramOptions {
 struct ProgramFolders {
     std::string data;
     std::string state;
+    /// What can be made again (the synthesised sounds): $XDG_CACHE_HOME/floppy-hoops, or DIR/cache.
+    std::string cache;
     std::string resources;
 };
 
