@@ -13,8 +13,10 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/util/MyMath.h"
+#include "game/util/Trace.h"
 
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -106,12 +108,28 @@ void GameplayManager::Start() {
     }
     Init();
     StartRoutine("LaunchReport", LaunchReport());
+    focusToken = engine::AppFocus::changed().Subscribe([this](bool focused) {
+        if (!focused) {
+            PauseRunningMatch();
+        }
+    });
 }
 
 void GameplayManager::OnDestroy() {
+    if (started()) {
+        engine::AppFocus::changed().Unsubscribe(focusToken);
+    }
     if (instance == this) {
         instance = nullptr;
     }
+}
+
+void GameplayManager::PauseRunningMatch() {
+    if (!gameplayStarted || gameFinished || gamePaused) {
+        return;
+    }
+    engine::Log::Message("GameplayManager: the match is paused");
+    PauseGame(true);
 }
 
 void GameplayManager::AdjustBounds() {
@@ -289,6 +307,7 @@ engine::Routine GameplayManager::Countdown() {
     }
     co_await engine::WaitForSeconds{3.0f};
     gameplayStarted = true;
+    Trace::MarkPlayStarted();
     engine::Log::Message("Game has been started");
 }
 
@@ -339,6 +358,7 @@ void GameplayManager::Scored(bool isPlayer) {
         aiScore += 1;
     }
     PlaySound("GoalScored");
+    Trace::Event("basket", {{"side", isPlayer ? "player" : "ai"}});
 
     if (playerScore > aiScore) {
         SetActive(playerLit, true);
