@@ -9,8 +9,10 @@
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
-#include "engine/core/DateTime.h"
+#include "engine/core/FramePacer.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/FolderLock.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -20,11 +22,11 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ErrorWindow.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/LinkHandOff.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/ServiceLibrary.h"
-#include "engine/render/ErrorWindow.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -54,14 +56,14 @@ constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
 constexpr const char* WINDOWED_START_SCENE = "Boot";
 // A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
-// The game's own link scheme, registered by its desktop file.
-constexpr const char* LINK_SCHEME = "floppyhoops:";
 // A second game on a data folder that a running game holds.
 constexpr int FOLDER_IN_USE_STATUS = 3;
 constexpr const char* HELP_FOOTER =
     "Exit status: 0 after a good run, 1 when the game cannot run here, 2 for a bad command line, 3 when "
     "another running game holds the data folder. One game runs per data folder: a second start on a folder "
     "in use is refused and the running game's progress is left untouched.";
+// The game's own link scheme, registered by its desktop file.
+constexpr const char* LINK_SCHEME = "floppyhoops:";
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -109,6 +111,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_flag("--frame-stats", o.frameStats,
+                 "Print frame times at exit: mean, p50, p99, worst, frames over the 60 Hz budget");
     cli.add_option(
            "--city", o.city,
            "Play in city N of the tour (0-9), its look and its modifiers, without changing the stored "
@@ -251,15 +255,24 @@ int RunHeadless(const ProgramOptions& options) {
         MatchStarter starter(options, false);
         // A match without a frame count plays to its end.
         bool untilTheEnd = options.match && options.frames < 0;
+        engine::FrameTimes times;
+        auto first = std::chrono::steady_clock::now();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            auto begin = std::chrono::steady_clock::now();
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             starter.AfterFrame();
+            auto end = std::chrono::steady_clock::now();
+            times.Add(std::chrono::duration<double>(end - begin).count(),
+                      std::chrono::duration<double>(begin - first).count());
             if (engine::App::quitRequested()) {
                 break;
             }
             if (untilTheEnd && (starter.matchFinished() || frame >= HEADLESS_MATCH_FRAME_LIMIT)) {
                 break;
             }
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (options.match) {
             GameplayManager* controller = GameplayManager::instance;
@@ -351,7 +364,11 @@ int RunWindowed(const ProgramOptions& options) {
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
         MatchStarter starter(options, true);
         FrameTimer timer;
-        auto last = std::chrono::steady_clock::now();
+        engine::FrameTimes times;
+        // Where showing a frame does not wait for the display, the loop sleeps to its rate.
+        engine::FramePacer pacer(window->refreshRate(), window->vsyncHeld());
+        auto first = std::chrono::steady_clock::now();
+        auto last = first;
         bool screenshotRequested = false;
         // A file older than this was not written by this run.
         auto screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
@@ -367,6 +384,8 @@ int RunWindowed(const ProgramOptions& options) {
             // The first frame has no frame before it; it counts as one ordinary frame.
             engine::App::Tick(frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds));
             starter.AfterFrame();
+            times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count(),
+                      std::chrono::duration<double>(now - first).count());
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
                 char title[96];
                 std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps,
@@ -376,6 +395,10 @@ int RunWindowed(const ProgramOptions& options) {
             if (engine::App::quitRequested()) {
                 break;
             }
+            pacer.EndFrame();
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.
@@ -452,6 +475,8 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
         folders.data = XdgFolder("XDG_DATA_HOME", ".local/share");
         folders.state = XdgFolder("XDG_STATE_HOME", ".local/state");
     }
+    folders.cache = options.dataDir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache")
+                                            : (fs::path(options.dataDir) / "cache").string();
     folders.resources = options.resourcesDir.empty() ? engine::Resources::FindDefaultRoot(executableFolder)
                                                      : options.resourcesDir;
     return folders;
@@ -535,6 +560,10 @@ int RunProgram(int argc, char** argv) {
     }
     engine::Log::Message(std::string(VERSION_TEXT) + " starting");
 
+    // Where nothing can be heard no sound is made; elsewhere the sounds are read or made on other threads
+    // while the window opens.
+    PrepareGameSounds({.cacheFolder = folders.cache, .silent = options.headless || options.mute});
+
     std::uint64_t seed = options.seed.value_or(std::random_device{}());
     engine::Log::Message("seed " + std::to_string(seed));
     engine::Random::InitState(seed);
@@ -572,7 +601,7 @@ int RunProgram(int argc, char** argv) {
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
     engine::App::AddSubsystem(physics.get());
-    engine::AudioDevice::Open({.mute = options.mute});
+    engine::AudioDevice::Open({.mute = options.mute || options.headless});
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);

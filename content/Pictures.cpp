@@ -19,14 +19,16 @@ public:
     void Fill(engine::Color color) { Rectangle(0, 0, 1, 1, color); }
 
     void Rectangle(float x0, float y0, float x1, float y1, engine::Color color) {
-        Shade(color, [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
+        Shade(color, {x0, y0, x1, y1},
+              [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
     }
 
     void Disc(float cx, float cy, float radius, engine::Color color) { Ring(cx, cy, 0, radius, color); }
 
     void Ring(float cx, float cy, float inner, float outer, engine::Color color) {
         float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
-        Shade(color, [&](float x, float y) {
+        Bounds around{cx - outer / aspect, cy - outer, cx + outer / aspect, cy + outer};
+        Shade(color, around, [&](float x, float y) {
             float dx = (x - cx) * aspect;
             float dy = y - cy;
             float d = std::sqrt(dx * dx + dy * dy);
@@ -36,7 +38,9 @@ public:
 
     // A triangle by its three corners.
     void Triangle(float ax, float ay, float bx, float by, float cx, float cy, engine::Color color) {
-        Shade(color, [&](float x, float y) {
+        Bounds around{std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}),
+                      std::max({ay, by, cy})};
+        Shade(color, around, [&](float x, float y) {
             float d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
             float d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
             float d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
@@ -49,9 +53,25 @@ public:
     PictureRef Finish() { return std::make_shared<const Picture>(std::move(picture)); }
 
 private:
-    template <class Inside> void Shade(engine::Color color, Inside inside) {
-        for (int py = 0; py < picture.height; ++py) {
-            for (int px = 0; px < picture.width; ++px) {
+    // A box, in the same fractions, that holds every point of a shape.
+    struct Bounds {
+        float x0, y0, x1, y1;
+    };
+
+    // Pixels whose centres may lie inside `bounds`, with a pixel to spare against rounding.
+    static void Span(float from, float to, int size, int& first, int& last) {
+        first = std::max(0, static_cast<int>(std::floor(from * static_cast<float>(size) - 0.5f)) - 1);
+        last = std::min(size - 1, static_cast<int>(std::ceil(to * static_cast<float>(size) - 0.5f)) + 1);
+    }
+
+    // Only the pixels within the shape's bounds are tried: the same picture, without visiting every pixel
+    // for every shape.
+    template <class Inside> void Shade(engine::Color color, const Bounds& bounds, Inside inside) {
+        int firstX = 0, lastX = 0, firstY = 0, lastY = 0;
+        Span(bounds.x0, bounds.x1, picture.width, firstX, lastX);
+        Span(bounds.y0, bounds.y1, picture.height, firstY, lastY);
+        for (int py = firstY; py <= lastY; ++py) {
+            for (int px = firstX; px <= lastX; ++px) {
                 float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(picture.width);
                 float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(picture.height);
                 if (inside(x, y)) {

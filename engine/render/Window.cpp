@@ -58,66 +58,59 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    const bool automatic = settings.samples < 0;
-    for (int samples : {automatic ? 4 : settings.samples, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        SDL_Window* made =
-            SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, settings.width), std::max(1, settings.height), flags);
-        if (!made) {
-            error = std::string("cannot open a window (") + SDL_GetError() + ")";
-            continue;
-        }
-        SDL_GLContext context = SDL_GL_CreateContext(made);
-        if (!context) {
-            error = std::string("cannot make an OpenGL 3.3 context (") + SDL_GetError() + ")";
-            SDL_DestroyWindow(made);
-            continue;
-        }
-        if (automatic && samples > 0 && SDL_GL_MakeCurrent(made, context) == 0) {
-            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            std::string renderer = name ? name : "";
-            if (renderer.find("llvmpipe") != std::string::npos ||
-                renderer.find("softpipe") != std::string::npos ||
-                renderer.find("swrast") != std::string::npos) {
-                SDL_GL_DeleteContext(context);
-                SDL_DestroyWindow(made);
-                continue;
-            }
-        }
-        window->sdlWindow = made;
-        window->glContext = context;
-        window->sampleCount = samples;
-        break;
-    }
-    if (!window->glContext) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // One window and one context, made without multisampling: whether smooth edges are worth it depends on
+    // the renderer, which is known only once a context exists, so the renderer multisamples into a buffer
+    // of its own instead of the window's.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_Window* made =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, settings.width), std::max(1, settings.height), flags);
+    if (!made) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (SDL_GL_MakeCurrent(AsWindow(window->sdlWindow), window->glContext) != 0) {
+    window->sdlWindow = made;
+    SDL_GLContext context = SDL_GL_CreateContext(made);
+    if (!context) {
+        error = std::string("cannot make an OpenGL 3.3 context (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    window->glContext = context;
+    if (SDL_GL_MakeCurrent(made, context) != 0) {
         error = std::string("cannot use the OpenGL context (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
-        SDL_GL_SetSwapInterval(1);
-    } else if (!settings.vsync) {
+    if (settings.vsync) {
+        window->swapIntervalSet = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    } else {
         SDL_GL_SetSwapInterval(0);
+    }
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(made);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        window->displayRate = mode.refresh_rate;
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     window->rendererName = renderer ? renderer : "unknown";
+    // On a software rasteriser (llvmpipe) multisampling would cost more than the whole frame.
+    bool software = window->rendererName.find("llvmpipe") != std::string::npos ||
+                    window->rendererName.find("softpipe") != std::string::npos ||
+                    window->rendererName.find("swrast") != std::string::npos;
+    window->sampleCount = settings.samples >= 0 ? settings.samples : software ? 0 : 4;
     Log::Message(
         "window: OpenGL " + std::string(version ? version : "?") + " on " + window->rendererName +
-        (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : ""));
+        (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : "") +
+        (window->swapIntervalSet ? "" : ", no swap interval"));
     window->UpdateFrame();
     Gamepads::Start();
     return window;
