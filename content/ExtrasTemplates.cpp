@@ -122,7 +122,7 @@ engine::Prefab Spiral() {
         material->blend = engine::BlendMode::Additive;
         material->emission = 1.0f;
         // A flat ring in the court's floor plane; stretched sideways as it rises it reads as a swirl of air.
-        DrawMesh(root, Mesh::Torus(0.5f, 0.03f, 48, 6), material);
+        DrawMesh(root, Mesh::Torus(0.5f, 0.07f, 48, 6), material);
         root->AddComponent<::Spiral>();
         return root;
     });
@@ -135,9 +135,9 @@ engine::Prefab Diamond() {
 
         GameObject* gem = GameObject::Create("diamond", root->transform());
         MeshParts shape;
-        // A brilliant cut: a low crown over a deep pavilion, six facets round.
-        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, 0.12f, 0.0f}, Rgb(0x7FE7FF), {}, {0.55f, 0.28f, 0.55f});
-        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, 0.12f, 0.0f}, Rgb(0x29B6F6), {180.0f, 0.0f, 0.0f},
+        // A brilliant cut: a low crown over a deep pavilion, six facets round, meeting at the girdle (y = 0).
+        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, 0.14f, 0.0f}, Rgb(0x7FE7FF), {}, {0.55f, 0.28f, 0.55f});
+        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, -0.31f, 0.0f}, Rgb(0x29B6F6), {180.0f, 0.0f, 0.0f},
                   {0.55f, 0.62f, 0.55f});
         auto gemMaterial = std::make_shared<Material>("Gem", Color::white());
         gemMaterial->emission = 0.35f;
