@@ -170,7 +170,9 @@ engine::Prefab ConfettiBlast() {
         GameObject* root = GameObject::Create("ConfettiBlast", parent);
         engine::ParticleSettings s;
         s.look = engine::ParticleLook::Confetti;
-        s.bursts = {{0.0f, sv::CONFETTI_BLAST_COUNT}};
+        // Just after the start, so the burst comes out where the effect is placed once made, not where it
+        // was made.
+        s.bursts = {{0.001f, sv::CONFETTI_BLAST_COUNT}};
         s.shape = engine::ParticleShape::Cone;
         s.coneAngle = 40.0f;
         s.shapeRadius = 0.4f;
@@ -219,7 +221,7 @@ engine::Prefab DiamondBurst() {
     return engine::Prefab("DiamondBurst", [](Transform* parent) {
         GameObject* root = GameObject::Create("DiamondBurst", parent);
         engine::ParticleSettings s;
-        s.bursts = {{0.0f, sv::DIAMOND_BURST_COUNT}};
+        s.bursts = {{0.001f, sv::DIAMOND_BURST_COUNT}};
         s.shape = engine::ParticleShape::Sphere;
         s.shapeRadius = 0.15f;
         s.speed = {2.5f, 5.0f};
