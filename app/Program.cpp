@@ -5,6 +5,7 @@
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameplayManager.h"
+#include "game/progression/GameStateManager.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
@@ -24,6 +25,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +33,8 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +90,13 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_option(
+           "--city", o.city,
+           "Play in city N of the tour (0-9), its look and its modifiers, without changing the stored "
+           "progress")
+        ->check(CLI::Range(0, 9));
+    cli.add_option("--round", o.round, "Play round N of the tournament (1-3; 3 is the final)")
+        ->check(CLI::Range(1, 3));
     cli.add_option("--export-sounds", o.exportSounds,
                    "Write every sound and both music tracks as WAV files into DIR");
 }
@@ -127,7 +138,8 @@ public:
     /// With playOn, a tap or a jump key after a match has ended starts the tournament's next round, so a
     /// windowed game can be played on until the menus that lead from match to match exist.
     MatchStarter(const ProgramOptions& options, bool playOn)
-        : match(options.match), autoplay(options.autoplay), playOn(playOn && !options.autoplay) {}
+        : match(options.match), autoplay(options.autoplay), playOn(playOn && !options.autoplay),
+          city(options.city), round(options.round) {}
 
     /// Called after every frame.
     void AfterFrame() {
@@ -169,6 +181,9 @@ public:
 
 private:
     void Start(GameplayManager& controller) {
+        if (ApplyCityAndRound()) {
+            controller.Init();
+        }
         if (controller.GetStartedFromInitial() && GameController::instance) {
             GameController::instance->StartGameplay();
         } else {
@@ -178,9 +193,50 @@ private:
         finishedAt = -1.0;
     }
 
+    // Puts the live tour in the asked city and the live tournament at the asked round. The tour is changed in
+    // memory only; the tournament records the match as usual. True when something changed.
+    bool ApplyCityAndRound() const {
+        GameStateManager* state = GameStateManager::instance;
+        if (!state || (city < 0 && round < 0)) {
+            return false;
+        }
+        if (city >= 0) {
+            const Tour& tour = state->GetCurrentTour();
+            std::vector<City> cities;
+            for (int i = 0; i < tour.GetNumCities(); ++i) {
+                cities.push_back(tour.GetCityAtIndex(i));
+            }
+            int index = std::min(city, static_cast<int>(cities.size()) - 1);
+            if (index != city) {
+                engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
+                                     std::to_string(cities.size()) + " cities; playing in city " +
+                                     std::to_string(index));
+            }
+            if (index >= 0) {
+                state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
+            }
+        }
+        if (round >= 1) {
+            static constexpr TournamentStatus BEFORE_ROUND[3] = {TournamentStatus::NotStarted,
+                                                                 TournamentStatus::QuarterFinished,
+                                                                 TournamentStatus::SemiFinished};
+            Tournament& tournament = state->GetCurrentTournament();
+            Tournament::Numbers results{};
+            for (int i = 0; i + 1 < round; ++i) {
+                results[static_cast<std::size_t>(i)] = 1;
+            }
+            tournament.SetWinStatuses(results);
+            tournament.SetNumberOfWins(round - 1);
+            tournament.SetStatus(BEFORE_ROUND[round - 1]);
+        }
+        return true;
+    }
+
     bool match;
     bool autoplay;
     bool playOn;
+    int city;
+    int round;
     bool started = false;
     double finishedAt = -1.0;
 };
@@ -225,10 +281,11 @@ int RunHeadless(const ProgramOptions& options) {
         if (options.match) {
             GameplayManager* controller = GameplayManager::instance;
             if (starter.matchFinished()) {
-                char line[96];
-                std::snprintf(line, sizeof line, "result: %s %d-%d time-left %.2f",
+                char line[128];
+                std::snprintf(line, sizeof line, "result: %s %d-%d time-left %.2f diamonds %d",
                               ResultName(controller->GetGameFinishedStatus()), controller->GetPlayerScore(),
-                              controller->GetAIScore(), controller->GetTimer());
+                              controller->GetAIScore(), controller->GetTimer(),
+                              controller->GetDiamondsCollected());
                 std::cout << line << std::endl;
                 engine::Log::Message(line);
             } else if (untilTheEnd) {

@@ -1,10 +1,13 @@
 #include "content/MatchScene.h"
 #include "content/ArtTextures.h"
+#include "content/MatchExtras.h"
 #include "content/MatchOverlay.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
 #include "content/SceneValues.h"
 
+#include "game/extras/Glove.h"
+#include "game/extras/GloveCollider.h"
 #include "game/extras/Lit.h"
 #include "game/extras/ModifiersManager.h"
 #include "game/extras/Pet.h"
@@ -30,6 +33,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -275,6 +279,13 @@ Hoop AddHoop() {
     gloveShape.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {-0.42f, 0.0f, 0.0f}, Rgb(0xFFFFFF), {0.0f, 0.0f, 90.0f},
                    {0.26f, 0.16f, 0.26f});
     Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));
+    glove->AddComponent<Glove>();
+    // The punch: a solid ball on the glove's fist, on a kinematic body that turns with it.
+    GameObject* fist = Make("GloveCollider", glove->transform(), {-0.75f, 0.0f, 0.0f});
+    fist->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* fistShape = fist->AddComponent<engine::SphereCollider>();
+    fistShape->SetRadius(0.4f);
+    fist->AddComponent<GloveCollider>();
     gloveGroup->SetActive(false);
 
     controller->visualGroup = visual->transform();
@@ -306,8 +317,15 @@ Pet* AddPet(const char* name, bool isPlayer) {
     object->SetLayer(sv::PET_LAYER);
     auto* pet = object->AddComponent<Pet>();
     pet->isPlayer = isPlayer;
-    GameObject* spin = Make("SpinGroup", object->transform(), {0.0f, pet->spinGroupOffset, 0.0f});
-    GameObject* bob = Make("BobGroup", spin->transform());
+    // The bob moves the spin group, which holds the model.
+    GameObject* bob = Make("BobGroup", object->transform());
+    GameObject* spin = Make("SpinGroup", bob->transform(), {0.0f, pet->spinGroupOffset, 0.0f});
+    // A trigger that moves with the pet, so the pet takes the diamonds it touches and pushes nothing.
+    object->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* reach = object->AddComponent<engine::SphereCollider>();
+    reach->SetRadius(sv::PET_TRIGGER_RADIUS);
+    reach->SetCenter({0.0f, pet->spinGroupOffset, 0.0f});
+    reach->SetIsTrigger(true);
     pet->spinGroup = spin->transform();
     pet->bobGroup = bob->transform();
     object->SetActive(false);
@@ -419,6 +437,8 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     match->aiPet = aiPet->transform();
     match->playerPetShadow = playerPetShadow->transform();
     match->aIPetShadow = aiPetShadow->transform();
+
+    AddMatchExtras({modifiers, playerPet, aiPet, playerLit, aiLit});
 
     AddOverlay();
     return match;
