@@ -53,7 +53,7 @@ const char* ROUND_NAMES[3] = {"QUARTER-FINAL", "SEMI-FINAL", "FINAL"};
 BaseMenu* BuildTournamentScreen(engine::Transform* canvas) {
     ui::Built built = ui::BuildScreen("TournamentScreen", canvas, {});
     screenparts::AddBackdrop(built, false);
-    screenparts::AddTopBar(built);
+    screenparts::AddTopBar(built, true);
     constexpr std::array<ui::Node, 4> NODES{{
         {.path = "Heading",
          .kind = Kind::Label,

@@ -20,7 +20,7 @@ using ui::Kind;
 BaseMenu* BuildTrophyScreen(engine::Transform* canvas) {
     ui::Built built = ui::BuildScreen("TrophyScreen", canvas, {});
     screenparts::AddBackdrop(built, true);
-    screenparts::AddTopBar(built);
+    screenparts::AddTopBar(built, true);
     constexpr std::array<ui::Node, 9> NODES{{
         {.path = "TitleText",
          .kind = Kind::Title,
