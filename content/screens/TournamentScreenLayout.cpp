@@ -101,11 +101,11 @@ BaseMenu* BuildTournamentScreen(engine::Transform* canvas) {
              .alpha = i == 2 ? 1.0f : 0.55f},
             {.path = roundName,
              .kind = Kind::Title,
-             .position = {0, 36},
-             .size = {200, 22},
+             .position = {0, 38},
+             .size = {124, 20},
              .text = ROUND_NAMES[i],
              .color = i == 2 ? palette::GOLD_DEEP : palette::MUTED_INK,
-             .fontSize = 14},
+             .fontSize = 13},
         };
         if (i < 2) {
             rowNodes.push_back({.path = versus,
