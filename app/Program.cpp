@@ -10,6 +10,10 @@
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/FramePacer.h"
+#include "engine/core/FrameTimes.h"
+#include "engine/core/FolderLock.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -19,9 +23,14 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ErrorWindow.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/ServiceLibrary.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/services/LocalPushNotifications.h"
 #include "game/util/Trace.h"
 
 #include <CLI/CLI.hpp>
@@ -50,6 +59,14 @@ constexpr const char* WINDOWED_START_SCENE = "Boot";
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
 // Three matches and every screen between them take a few minutes; this is far more than a tournament takes.
 constexpr int HEADLESS_TOURNAMENT_FRAME_LIMIT = 15 * 60 * 60;
+// A second game on a data folder that a running game holds.
+constexpr int FOLDER_IN_USE_STATUS = 3;
+constexpr const char* HELP_FOOTER =
+    "Exit status: 0 after a good run, 1 when the game cannot run here, 2 for a bad command line, 3 when "
+    "another running game holds the data folder. One game runs per data folder: a second start on a folder "
+    "in use is refused and the running game's progress is left untouched.";
+// The game's own link scheme, registered by its desktop file.
+constexpr const char* LINK_SCHEME = "floppyhoops:";
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -75,7 +92,7 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
     return (base / fallbackUnderHome / "floppy-hoops").string();
 }
 
-void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
+void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string& schemeLink) {
     cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
     cli.add_flag("--fullscreen", o.fullscreen, "Play full screen");
     cli.add_option("--size", size, "Window size, WxH (default 540x960)");
@@ -86,6 +103,9 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--mute", o.mute, "No sound device");
     cli.add_flag("--no-analytics", o.noAnalytics, "Write no analytics");
     cli.add_option("--link", o.link, "Open the game with this deep link");
+    cli.add_option("address", schemeLink, "A floppyhoops: link to open the game with (as --link)");
+    cli.add_flag("--notify-test", o.notifyTest,
+                 "Show the return reminder through the desktop's notifications at once, then quit");
     cli.add_flag("--headless", o.headless, "No window and no drawing; a fixed frame time of 1/60 s");
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
@@ -94,6 +114,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_flag("--frame-stats", o.frameStats,
+                 "Print frame times at exit: mean, p50, p99, worst, frames over the 60 Hz budget");
     cli.add_option(
            "--city", o.city,
            "Play in city N of the tour (0-9), its look and its modifiers, without changing the stored "
@@ -133,8 +155,11 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
     std::string scene = options.scene.empty() ? fallback : options.scene;
     if (!engine::SceneManager::HasScene(scene)) {
-        std::cerr << "floppy-hoops: there is no scene called " << scene
-                  << "\nRun with --help to see the options.\n";
+        std::cerr << "floppy-hoops: there is no scene called " << scene << "; the scenes are:";
+        for (const std::string& name : engine::SceneManager::SceneNames()) {
+            std::cerr << " " << name;
+        }
+        std::cerr << "\nRun with --help to see the options.\n";
         return false;
     }
     engine::SceneManager::LoadScene(scene);
@@ -168,7 +193,7 @@ public:
 
 private:
     void Start(GameplayManager& controller) {
-        if (ApplyCityAndRound()) {
+        if (PlayInCityAndRound(city, round)) {
             controller.Init();
         }
         if (controller.GetStartedFromInitial() && GameController::instance) {
@@ -177,45 +202,6 @@ private:
             controller.StartGameplay();
         }
         started = true;
-    }
-
-    // Puts the live tour in the asked city and the live tournament at the asked round. The tour is changed in
-    // memory only; the tournament records the match as usual. True when something changed.
-    bool ApplyCityAndRound() const {
-        GameStateManager* state = GameStateManager::instance;
-        if (!state || (city < 0 && round < 0)) {
-            return false;
-        }
-        if (city >= 0) {
-            const Tour& tour = state->GetCurrentTour();
-            std::vector<City> cities;
-            for (int i = 0; i < tour.GetNumCities(); ++i) {
-                cities.push_back(tour.GetCityAtIndex(i));
-            }
-            int index = std::min(city, static_cast<int>(cities.size()) - 1);
-            if (index != city) {
-                engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
-                                     std::to_string(cities.size()) + " cities; playing in city " +
-                                     std::to_string(index));
-            }
-            if (index >= 0) {
-                state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
-            }
-        }
-        if (round >= 1) {
-            static constexpr TournamentStatus BEFORE_ROUND[3] = {TournamentStatus::NotStarted,
-                                                                 TournamentStatus::QuarterFinished,
-                                                                 TournamentStatus::SemiFinished};
-            Tournament& tournament = state->GetCurrentTournament();
-            Tournament::Numbers results{};
-            for (int i = 0; i + 1 < round; ++i) {
-                results[static_cast<std::size_t>(i)] = 1;
-            }
-            tournament.SetWinStatuses(results);
-            tournament.SetNumberOfWins(round - 1);
-            tournament.SetStatus(BEFORE_ROUND[round - 1]);
-        }
-        return true;
     }
 
     bool match;
@@ -272,9 +258,15 @@ int RunHeadless(const ProgramOptions& options) {
         bool untilTheEnd = options.match && options.frames < 0;
         int frameLimit =
             tournaments ? HEADLESS_TOURNAMENT_FRAME_LIMIT * options.tournaments : HEADLESS_MATCH_FRAME_LIMIT;
+        engine::FrameTimes times;
+        auto first = std::chrono::steady_clock::now();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            auto begin = std::chrono::steady_clock::now();
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             tools.AfterFrame();
+            auto end = std::chrono::steady_clock::now();
+            times.Add(std::chrono::duration<double>(end - begin).count(),
+                      std::chrono::duration<double>(begin - first).count());
             if (engine::App::quitRequested()) {
                 break;
             }
@@ -285,6 +277,9 @@ int RunHeadless(const ProgramOptions& options) {
             if (tournaments && options.frames < 0 && !options.match && (ended || frame >= frameLimit)) {
                 break;
             }
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (tournaments && !tools.runner.done()) {
             std::cerr << "floppy-hoops: " << tools.runner.finished() << " of " << options.tournaments
@@ -325,6 +320,17 @@ private:
     int count = 0;
 };
 
+// Whether `path` is a file written at or after `since` (a folder there, or an old file that could not be
+// written over, is not).
+bool WrittenSince(const std::string& path, fs::file_time_type since) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) == 0 || error) {
+        return false;
+    }
+    fs::file_time_type written = fs::last_write_time(path, error);
+    return !error && written >= since;
+}
+
 int RunWindowed(const ProgramOptions& options) {
     engine::WindowSettings settings;
     settings.width = options.width;
@@ -346,15 +352,29 @@ int RunWindowed(const ProgramOptions& options) {
     }
     engine::App::AddSubsystem(window.get());
     engine::App::AddSubsystem(renderer.get());
+    if (options.frames < 0) {
+        // The player sees a store problem once, in a window; runs with --frames are tools and tests,
+        // which read it in the log.
+        engine::StoredSettings::SetProblemReporter([](const std::string& text) {
+            engine::ShowErrorWindow("Floppy Hoops", "Floppy Hoops: " + text);
+        });
+    }
     int status = 0;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
         FrameTools tools(options, false);
         FrameTimer timer;
-        auto last = std::chrono::steady_clock::now();
+        engine::FrameTimes times;
+        // Where showing a frame does not wait for the display, the loop sleeps to its rate.
+        engine::FramePacer pacer(window->refreshRate(), window->vsyncHeld());
+        auto first = std::chrono::steady_clock::now();
+        auto last = first;
         bool screenshotRequested = false;
+        // A file older than this was not written by this run.
+        auto screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
             if (lastFrame && !options.screenshot.empty()) {
+                screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
                 screenshotRequested = engine::Screenshot(options.screenshot);
             }
             auto now = std::chrono::steady_clock::now();
@@ -366,6 +386,8 @@ int RunWindowed(const ProgramOptions& options) {
             if (options.tournaments > 0 && tools.runner.done()) {
                 break;
             }
+            times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count(),
+                      std::chrono::duration<double>(now - first).count());
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
                 char title[96];
                 std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps,
@@ -375,15 +397,20 @@ int RunWindowed(const ProgramOptions& options) {
             if (engine::App::quitRequested()) {
                 break;
             }
+            pacer.EndFrame();
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.
+            screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
             if (engine::Screenshot(options.screenshot)) {
                 engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             }
         }
         const engine::FrameImage* shot = renderer->capturedFrame();
-        if (!options.screenshot.empty() && (!shot || !std::filesystem::exists(options.screenshot))) {
+        if (!options.screenshot.empty() && (!shot || !WrittenSince(options.screenshot, screenshotAsked))) {
             std::cerr << "floppy-hoops: the screenshot " << options.screenshot
                       << " was not written (see the log)\n";
             status = 1;
@@ -391,6 +418,7 @@ int RunWindowed(const ProgramOptions& options) {
     } else {
         status = 2;
     }
+    engine::StoredSettings::SetProblemReporter(nullptr);
     engine::App::RemoveSubsystem(renderer.get());
     engine::App::RemoveSubsystem(window.get());
     // Objects go while the GL context still exists, so their GPU copies are freed with them.
@@ -403,6 +431,43 @@ int RunWindowed(const ProgramOptions& options) {
 
 } // namespace
 
+bool PlayInCityAndRound(int city, int round) {
+    GameStateManager* state = GameStateManager::instance;
+    if (!state || (city < 0 && round < 1)) {
+        return false;
+    }
+    if (city >= 0) {
+        const Tour& tour = state->GetCurrentTour();
+        std::vector<City> cities;
+        for (int i = 0; i < tour.GetNumCities(); ++i) {
+            cities.push_back(tour.GetCityAtIndex(i));
+        }
+        int index = std::min(city, static_cast<int>(cities.size()) - 1);
+        if (index != city) {
+            engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
+                                 std::to_string(cities.size()) + " cities; playing in city " +
+                                 std::to_string(index));
+        }
+        if (index >= 0) {
+            // In memory only: the stored tour keeps the user's progress.
+            state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
+        }
+    }
+    if (round >= 1 && round <= 3) {
+        static constexpr TournamentStatus BEFORE_ROUND[3] = {
+            TournamentStatus::NotStarted, TournamentStatus::QuarterFinished, TournamentStatus::SemiFinished};
+        Tournament& tournament = state->GetCurrentTournament();
+        Tournament::Numbers results{};
+        for (int i = 0; i + 1 < round; ++i) {
+            results[static_cast<std::size_t>(i)] = 1;
+        }
+        tournament.SetWinStatuses(results);
+        tournament.SetNumberOfWins(round - 1);
+        tournament.SetStatus(BEFORE_ROUND[round - 1]);
+    }
+    return true;
+}
+
 ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& executableFolder) {
     ProgramFolders folders;
     if (!options.dataDir.empty()) {
@@ -412,6 +477,8 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
         folders.data = XdgFolder("XDG_DATA_HOME", ".local/share");
         folders.state = XdgFolder("XDG_STATE_HOME", ".local/state");
     }
+    folders.cache = options.dataDir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache")
+                                            : (fs::path(options.dataDir) / "cache").string();
     folders.resources = options.resourcesDir.empty() ? engine::Resources::FindDefaultRoot(executableFolder)
                                                      : options.resourcesDir;
     return folders;
@@ -420,11 +487,13 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
 int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     std::string size;
+    std::string schemeLink;
     bool version = false;
     CLI::App cli{"Floppy Hoops: ragdoll basketball. Tap left or right (A/D, arrows) to jump.",
                  "floppy-hoops"};
     cli.add_flag("--version", version, "Print the version and exit");
-    AddOptions(cli, options, size);
+    AddOptions(cli, options, size, schemeLink);
+    cli.footer(HELP_FOOTER);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -443,6 +512,16 @@ int RunProgram(int argc, char** argv) {
         return 2;
     }
 
+    if (!schemeLink.empty()) {
+        if (schemeLink.rfind(LINK_SCHEME, 0) != 0 || !options.link.empty()) {
+            std::cerr << "floppy-hoops: " << schemeLink << " is not an option"
+                      << (options.link.empty() ? "" : " (a link is already given with --link)")
+                      << "\nRun with --help to see the options.\n";
+            return 2;
+        }
+        options.link = schemeLink;
+    }
+
     if (!options.exportSounds.empty()) {
         return ExportSounds(options.exportSounds) ? 0 : 1;
     }
@@ -456,13 +535,33 @@ int RunProgram(int argc, char** argv) {
                       << "\n";
         }
     }
+    // Before anything is written: the log and the store of a running game belong to it alone.
+    engine::FolderLock folderLock;
+    engine::FolderLock::State lock = folderLock.Lock(folders.data);
+    if (lock == engine::FolderLock::State::InUse) {
+        std::cerr
+            << "floppy-hoops: the data folder " << folders.data << " is in use by another running game ("
+            << folderLock.holder() << "). One game runs per data folder: this second start is refused and "
+            << "the running game's progress is left untouched. Close that game, or give this one its own "
+            << "--data-dir.\n";
+        return FOLDER_IN_USE_STATUS;
+    }
     engine::Log::OpenFile((fs::path(folders.state) / "floppy-hoops.log").string());
+    if (lock == engine::FolderLock::State::Unavailable) {
+        engine::Log::Warning("the data folder cannot be locked (" + folderLock.holder() +
+                             "); nothing can be written there either");
+    }
     engine::Log::Message(std::string(VERSION_TEXT) + " starting");
+
+    // Where nothing can be heard no sound is made; elsewhere the sounds are read or made on other threads
+    // while the window opens.
+    PrepareGameSounds({.cacheFolder = folders.cache, .silent = options.headless || options.mute});
 
     std::uint64_t seed = options.seed.value_or(std::random_device{}());
     engine::Log::Message("seed " + std::to_string(seed));
     engine::Random::InitState(seed);
     engine::Resources::SetRoot(folders.resources);
+    engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
     Trace::SetEnabled(options.trace);
@@ -470,11 +569,31 @@ int RunProgram(int argc, char** argv) {
                      : options.ads == "fail" ? engine::AdFill::Fail
                                              : engine::AdFill::Ready;
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
+    if (options.notifyTest) {
+        std::string why;
+        bool shown = engine::LocalNotifications::Show(
+            LocalPushNotifications::ReturnReminder(engine::DateTime::NowUnixSeconds()), why);
+        if (!shown) {
+            std::cerr << "floppy-hoops: the reminder was not shown: " << why << "\n";
+            engine::Log::Warning("the reminder was not shown: " + why);
+        }
+        engine::StoredSettings::Close();
+        engine::Log::CloseFile();
+        return shown ? 0 : 1;
+    }
+    if (options.noAnalytics) {
+        engine::Log::Message("analytics: off (--no-analytics); nothing is written");
+    } else {
+        engine::Analytics::Open((fs::path(folders.state) / "analytics").string());
+    }
+    if (!options.link.empty()) {
+        engine::DeepLinks::Receive(options.link);
+    }
     RegisterScenes();
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
     engine::App::AddSubsystem(physics.get());
-    engine::AudioDevice::Open({.mute = options.mute});
+    engine::AudioDevice::Open({.mute = options.mute || options.headless});
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
@@ -488,6 +607,10 @@ int RunProgram(int argc, char** argv) {
 
     engine::App::Reset();
     physics.reset();
+    engine::LocalNotifications::Shutdown();
+    engine::DeepLinks::Reset();
+    engine::PushMessaging::Reset();
+    engine::Analytics::Close();
     engine::AudioDevice::Close();
     engine::StoredSettings::Close();
     engine::Log::Message("stopped");

@@ -1,4 +1,5 @@
 #include "game/match/GameplayManager.h"
+#include "game/progression/StoredKeys.h"
 
 #include "game/extras/Lit.h"
 #include "game/extras/ModifiersManager.h"
@@ -15,6 +16,7 @@
 #include "game/util/Trace.h"
 
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -106,12 +108,28 @@ void GameplayManager::Start() {
     }
     Init();
     StartRoutine("LaunchReport", LaunchReport());
+    focusToken = engine::AppFocus::changed().Subscribe([this](bool focused) {
+        if (!focused) {
+            PauseRunningMatch();
+        }
+    });
 }
 
 void GameplayManager::OnDestroy() {
+    if (started()) {
+        engine::AppFocus::changed().Unsubscribe(focusToken);
+    }
     if (instance == this) {
         instance = nullptr;
     }
+}
+
+void GameplayManager::PauseRunningMatch() {
+    if (!gameplayStarted || gameFinished || gamePaused) {
+        return;
+    }
+    engine::Log::Message("GameplayManager: the match is paused");
+    PauseGame(true);
 }
 
 void GameplayManager::AdjustBounds() {
@@ -230,7 +248,7 @@ void GameplayManager::StartGameplay() {
             playerPetVisible = true;
             std::string petName = pet->GetPetName();
             engine::Log::Message(petName);
-            std::string key = "PetUsed_" + petName;
+            std::string key = StoredKeys::PetUsed(petName);
             if (!engine::StoredSettings::HasKey(key)) {
                 AnalyticsManager::LogCustomEvent("PetUsed", {{"PetName", petName}, {"PetID", petIndex}});
                 engine::StoredSettings::SetInt(key, 1);
