@@ -110,5 +110,8 @@ BaseMenu* BuildTrophyScreen(engine::Transform* canvas) {
     screenparts::OnClick(built, "LookInside", [screen] { screen->LookInsideCallback(); });
     screenparts::OnClick(built, "NoThanks", [screen] { screen->NoThanksCallback(); });
     screenparts::OnClick(built, "ContinueButton", [screen] { screen->ContinueButtonCallback(); });
+    // The trophy bar tells what the next city holds.
+    built.object("TopBar/Trophies")->AddComponent<engine::Button>();
+    screenparts::OnClick(built, "TopBar/Trophies", [screen] { screen->TrophyInfoCallback(); });
     return screen;
 }
