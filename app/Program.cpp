@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Monkey.h"
 #include "app/ScreenAutoplay.h"
 #include "content/HouseAds.h"
 #include "content/Scenes.h"
@@ -69,7 +70,11 @@ constexpr const char* HELP_FOOTER =
 // The game's own link scheme, registered by its desktop file.
 constexpr const char* LINK_SCHEME = "floppyhoops:";
 
+// A quit asked for from outside (Ctrl+C, a kill) ends even a monkey's run, which restarts on the game's own.
+volatile std::sig_atomic_t quitSignalled = 0;
+
 void RequestQuit(int) {
+    quitSignalled = 1;
     engine::App::Quit();
 }
 
@@ -128,6 +133,10 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string
         ->check(CLI::IsMember({"ready", "none", "fail"}));
     cli.add_option("--tournaments", o.tournaments,
                    "With --autoplay: play N whole tournaments through every screen, then quit")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--monkey", o.monkey,
+                   "Play at random for SECONDS of game time, checking the game's rules every frame; exit "
+                   "status 1 when one broke")
         ->check(CLI::PositiveNumber);
     cli.add_option("--shots", o.shots, "Write a picture of every screen into DIR each time one has come in");
     cli.add_option("--export-sounds", o.exportSounds,
@@ -226,6 +235,25 @@ public:
             std::filesystem::create_directories(options.shots, error);
             shots.emplace(options.shots);
         }
+        if (options.monkey > 0.0) {
+            monkey.emplace(options.monkey, options.seed.value_or(1));
+        }
+    }
+    void BeforeFrame(double frameTime) {
+        if (monkey) {
+            monkey->BeforeFrame(frameTime);
+        }
+    }
+    /// After the tools' frame: whether the loop goes on for the monkey, which restarts a game that quit.
+    bool MonkeyGoesOn() {
+        if (!monkey || monkey->done() || quitSignalled) {
+            return false;
+        }
+        if (engine::App::quitRequested()) {
+            engine::App::Restart("Boot");
+            monkey->Restarted();
+        }
+        return true;
     }
     void AfterFrame() {
         starter.AfterFrame();
@@ -236,11 +264,15 @@ public:
         if (shots) {
             shots->AfterFrame();
         }
+        if (monkey) {
+            monkey->AfterFrame();
+        }
     }
     MatchStarter starter;
     TournamentRunner runner;
     std::optional<ScreenAutoplay> autoplay;
     std::optional<ScreenShots> shots;
+    std::optional<Monkey> monkey;
 };
 
 int RunHeadless(const ProgramOptions& options) {
@@ -267,11 +299,18 @@ int RunHeadless(const ProgramOptions& options) {
         auto first = std::chrono::steady_clock::now();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             auto begin = std::chrono::steady_clock::now();
+            tools.BeforeFrame(engine::Time::FIXED_DELTA_TIME);
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             tools.AfterFrame();
             auto end = std::chrono::steady_clock::now();
             times.Add(std::chrono::duration<double>(end - begin).count(),
                       std::chrono::duration<double>(begin - first).count());
+            if (tools.monkey) {
+                if (tools.MonkeyGoesOn()) {
+                    continue;
+                }
+                break;
+            }
             if (engine::App::quitRequested()) {
                 break;
             }
@@ -286,7 +325,9 @@ int RunHeadless(const ProgramOptions& options) {
         if (options.frameStats) {
             std::cout << times.Report() << std::endl;
         }
-        if (tournaments && !tools.runner.done()) {
+        if (tools.monkey) {
+            status = std::max(status, tools.monkey->Report());
+        } else if (tournaments && !tools.runner.done()) {
             std::cerr << "floppy-hoops: " << tools.runner.finished() << " of " << options.tournaments
                       << " tournaments were played (see the log)\n";
             status = 1;
@@ -386,7 +427,9 @@ int RunWindowed(const ProgramOptions& options) {
             double seconds = std::chrono::duration<double>(now - last).count();
             last = now;
             // The first frame has no frame before it; it counts as one ordinary frame.
-            engine::App::Tick(frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds));
+            float frameTime = frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds);
+            tools.BeforeFrame(std::min(frameTime, engine::Time::MAX_DELTA_TIME));
+            engine::App::Tick(frameTime);
             tools.AfterFrame();
             if (options.tournaments > 0 && tools.runner.done()) {
                 break;
@@ -399,13 +442,20 @@ int RunWindowed(const ProgramOptions& options) {
                               timer.averageMs);
                 window->SetTitle(title);
             }
-            if (engine::App::quitRequested()) {
+            if (tools.monkey) {
+                if (!tools.MonkeyGoesOn()) {
+                    break;
+                }
+            } else if (engine::App::quitRequested()) {
                 break;
             }
             pacer.EndFrame();
         }
         if (options.frameStats) {
             std::cout << times.Report() << std::endl;
+        }
+        if (tools.monkey) {
+            status = tools.monkey->Report();
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.

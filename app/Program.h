@@ -42,6 +42,8 @@ struct ProgramOptions {
     std::string ads = "ready";
     /// With autoplay: whole tournaments to play through the screens before quitting (0: no limit).
     int tournaments = 0;
+    /// Seconds of random play with the game's rules checked every frame (0: none).
+    double monkey = 0.0;
     /// A folder for a picture of every screen as it comes in.
     std::string shots;
     /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then

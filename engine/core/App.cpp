@@ -113,6 +113,16 @@ void App::SetDevMode(bool dev) {
     state.dev = dev;
 }
 
+void App::Restart(const char* scene) {
+    World::Get().DestroyAll(true);
+    AppFocus::Reset();
+    Input::Reset();
+    Time::Reset();
+    state.accumulator = 0.0;
+    state.quit = false;
+    SceneManager::LoadScene(scene);
+}
+
 void App::Reset() {
     World::Get().DestroyAll(true);
     AppFocus::Reset();

@@ -19,6 +19,10 @@ public:
     /// Asks the program to stop after the current frame.
     static void Quit();
     static bool quitRequested();
+    /// Starts the game over in this process, as a player who quits and opens it again: every object goes
+    /// (also those kept across loads), input and the clock start afresh, the quit request is dropped, and
+    /// `scene` is loaded. Registered scenes and subsystems stay. Call between frames.
+    static void Restart(const char* scene);
 
     /// Headless runs draw nothing and use a fixed frame time.
     static bool headless();

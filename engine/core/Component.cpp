@@ -64,4 +64,8 @@ bool Component::IsRoutineRunning(std::string_view name) const {
     return World::Get().IsRoutineRunning(this, name);
 }
 
+bool Component::AnyRoutineRunning() const {
+    return World::Get().AnyRoutineRunning(this);
+}
+
 } // namespace engine

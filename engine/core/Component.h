@@ -49,6 +49,8 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
     bool IsRoutineRunning(std::string_view name) const;
+    /// Whether any routine of this component, named or not, is still running.
+    bool AnyRoutineRunning() const;
 
     /// Subscribes to an event for as long as this component lives: the subscription ends the moment the
     /// component is destroyed, so an event that outlives it never calls it, not even later in an invoke.

@@ -465,6 +465,11 @@ bool World::IsRoutineRunning(const Component* owner, std::string_view name) cons
                        [&](const auto& e) { return e->owner == owner && e->name == name && !e->stopped; });
 }
 
+bool World::AnyRoutineRunning(const Component* owner) const {
+    return std::any_of(routines.begin(), routines.end(),
+                       [&](const auto& e) { return e->owner == owner && !e->stopped; });
+}
+
 std::size_t World::routineCount() const {
     return static_cast<std::size_t>(
         std::count_if(routines.begin(), routines.end(), [](const auto& e) { return !e->stopped; }));

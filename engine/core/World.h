@@ -58,6 +58,7 @@ public:
     void StopRoutine(const Component* owner, RoutineId id);
     void StopAllRoutines(const Component* owner);
     bool IsRoutineRunning(const Component* owner, std::string_view name) const;
+    bool AnyRoutineRunning(const Component* owner) const;
     std::size_t routineCount() const;
 
 private:
