@@ -226,7 +226,8 @@ private:
 class FrameTools {
 public:
     FrameTools(const ProgramOptions& options, bool print)
-        : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match, print) {
+        : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match,
+                                   print && options.monkey <= 0.0) {
         if (options.autoplay) {
             autoplay.emplace();
         }

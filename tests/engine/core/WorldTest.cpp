@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -31,4 +32,29 @@ TEST(World, FreesAHierarchyWhateverOrderItsObjectsWereMadeIn) {
     engine::GameObject::Create("Leaf", root->transform());
     engine::App::Reset();
     EXPECT_TRUE(engine::World::Get().objects().empty());
+}
+
+// A game that quits starts over in the same process: everything goes, kept objects too, and the scene it was
+// asked for is built afresh, with the quit request dropped.
+TEST(World, RestartBuildsTheSceneAfreshAndDropsTheQuit) {
+    TestWorld world;
+    int builds = 0;
+    engine::SceneManager::RegisterScene("Start", [&builds] {
+        ++builds;
+        engine::GameObject::Create("Fresh");
+    });
+    engine::SceneManager::LoadScene("Start");
+    engine::GameObject* kept = engine::GameObject::Create("Kept");
+    engine::DontDestroyOnLoad(kept);
+    engine::Ref<engine::GameObject> keptRef = kept;
+    engine::Ref<engine::GameObject> freshRef = engine::GameObject::Find("Fresh");
+    engine::App::Quit();
+
+    engine::App::Restart("Start");
+
+    EXPECT_FALSE(engine::App::quitRequested());
+    EXPECT_FALSE(keptRef);
+    EXPECT_FALSE(freshRef);
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(engine::GameObject::Find("Fresh"), nullptr);
 }
