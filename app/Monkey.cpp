@@ -238,7 +238,8 @@ void Monkey::ReadLog() {
 
 void Monkey::CheckProgress() {
     GameStateManager* state = GameStateManager::instance;
-    if (!state) {
+    // The stored progress is read when the manager starts; before that it holds the defaults.
+    if (!state || !state->started()) {
         return;
     }
     int shown = state->GetCurrentDiamonds();
