@@ -1,5 +1,7 @@
 #include "content/MatchScene.h"
 #include "content/ArtTextures.h"
+#include "content/CourtCamera.h"
+#include "content/EdgeMarker.h"
 #include "content/MatchOverlay.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
@@ -161,6 +163,29 @@ void AddCourt() {
     pennants.Add(Mesh::Cylinder(1.0f, 1.0f, 6), {0.0f, -0.05f, 0.0f}, Rgb(0xEEEEEE), {0.0f, 0.0f, 90.0f},
                  {0.02f, 15.0f, 0.02f});
     Draw(flags, pennants.Build(), Lit("Pennants", Color::white()));
+
+    // The ceiling: a lit truss across the arena whose underside is the floor under reversed gravity.
+    GameObject* ceiling = Make("Ceiling", env, {0.0f, sv::CEILING_HEIGHT, 0.0f});
+    MeshParts truss;
+    Color steel = Rgb(0x3A3F58);
+    Color chord = Rgb(0x59607E);
+    truss.Add(Mesh::RoundedBox({17.0f, 0.34f, 1.9f}, 0.08f, 2), {0.0f, 0.17f, 0.0f}, chord);
+    truss.Add(Mesh::Box(Vector3::one()), {0.0f, 0.9f, 0.0f}, steel, {}, {17.0f, 0.12f, 1.5f});
+    for (int i = 0; i < 17; ++i) {
+        float x = -8.0f + i;
+        truss.Add(Mesh::Box(Vector3::one()), {x + 0.25f, 0.6f, -0.95f}, steel, {0.0f, 0.0f, 45.0f},
+                  {0.09f, 0.75f, 0.06f});
+        truss.Add(Mesh::Box(Vector3::one()), {x - 0.25f, 0.6f, -0.95f}, steel, {0.0f, 0.0f, -45.0f},
+                  {0.09f, 0.75f, 0.06f});
+    }
+    for (int i = 0; i < 6; ++i) {
+        float x = -5.0f + 2.0f * i;
+        truss.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {x, -0.02f, -0.5f}, Rgb(0x22263A), {},
+                  {0.26f, 0.12f, 0.26f});
+        truss.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {x, -0.085f, -0.5f}, Rgb(0xFFF3C4), {},
+                  {0.2f, 0.01f, 0.2f});
+    }
+    Draw(ceiling, truss.Build(), Lit("Ceiling", Color::white()));
 
     look->flags = flags->transform();
     look->leftBoardGroup = leftBoards->transform();
@@ -334,11 +359,11 @@ engine::TextMesh* AddText(const char* name, Transform* parent, const Vector3& po
     return text;
 }
 
-void AddOverlay() {
-    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 10.9f, -4.0f});
+void AddOverlay(CourtCamera* court) {
+    GameObject* overlay = Make("ScoreOverlay");
     MeshParts bar;
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(0xF0544F));
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(0x3BCEAC));
+    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(sv::PLAYER_SIDE_COLOR));
+    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(sv::AI_SIDE_COLOR));
     bar.Add(Mesh::RoundedBox({2.6f, 1.1f, 0.1f}, 0.2f, 3), {0.0f, 0.0f, 0.05f}, Rgb(0x2D3047));
     Draw(overlay, bar.Build(), Unlit("Overlay", Color::white()));
     auto* component = overlay->AddComponent<MatchOverlay>();
@@ -346,22 +371,47 @@ void AddOverlay() {
     component->playerScore = AddText("PlayerScore", t, {-2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
     component->aiScore = AddText("AIScore", t, {2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
     component->timer = AddText("Timer", t, {0.0f, 0.0f, -0.05f}, 0.8f, Color::white());
-    component->banner = AddText("Banner", t, {0.0f, -6.6f, -0.5f}, 1.6f, Rgb(0xFFD23F));
+    GameObject* banner = Make("BannerGroup");
+    component->banner = AddText("Banner", banner->transform(), {}, 1.6f, Rgb(0xFFD23F));
+    court->topBar = t;
+    court->topBarSize = {7.6f, 1.1f, 0.0f};
+    court->banner = banner->transform();
 }
 
-void AddViewAndLight() {
+// A marker at the screen's edge in each side's colour, for a body that flies out of the picture.
+void AddEdgeMarker(const char* name, CourtCamera* court, Player* player, unsigned color) {
+    GameObject* object = Make(name);
+    auto* edge = object->AddComponent<EdgeMarker>();
+    GameObject* marker = Make("Marker", object->transform());
+    MeshParts disc;
+    disc.Add(Mesh::Cylinder(1.0f, 1.0f, 24), {}, Color::white(), {90.0f, 0.0f, 0.0f}, {0.2f, 0.02f, 0.2f});
+    disc.Add(Mesh::Cylinder(1.0f, 1.0f, 24), {0.0f, 0.0f, -0.015f}, Rgb(color), {90.0f, 0.0f, 0.0f},
+             {0.16f, 0.02f, 0.16f});
+    Draw(marker, disc.Build(), Unlit("EdgeMarker", Color::white()));
+    marker->SetActive(false);
+    edge->court = court;
+    edge->player = player;
+    edge->marker = marker;
+}
+
+CourtCamera* AddViewAndLight() {
     engine::RenderSettings::Reset();
     engine::RenderSettings::ambientLight = Color(0.68f, 0.68f, 0.8f);
     GameObject* cameraObject = Make("Main Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = sv::CAMERA_FIELD_OF_VIEW;
     camera->backgroundColor = Rgb(0x9FD8F5);
-    cameraObject->transform()->SetPosition(sv::CAMERA_POSITION);
-    cameraObject->transform()->LookAt(sv::CAMERA_TARGET);
+    auto* court = cameraObject->AddComponent<CourtCamera>();
+    court->playMin = sv::VIEW_MIN;
+    court->playMax = sv::VIEW_MAX;
+    court->topBarShare = sv::TOP_BAR_SHARE;
+    court->pitchDegrees = sv::CAMERA_PITCH;
+    court->Fit();
 
     GameObject* sun = Make("Light");
     sun->AddComponent<engine::Light>()->color = Color(1.0f, 0.97f, 0.9f);
     sun->transform()->SetEulerAngles({45.0f, 30.0f, 0.0f});
+    return court;
 }
 
 } // namespace
@@ -371,13 +421,15 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = MODIFIERS_START_ORDER;
 
-    AddViewAndLight();
+    CourtCamera* court = AddViewAndLight();
     AddCourt();
     AddSolidCourt();
     Hoop hoop = AddHoop();
 
-    AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
-    AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
+    Player* player = AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
+    Player* ai = AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
+    AddEdgeMarker("PlayerEdgeMarker", court, player, sv::PLAYER_SIDE_COLOR);
+    AddEdgeMarker("AIEdgeMarker", court, ai, sv::AI_SIDE_COLOR);
     auto* brain = Make("AIController")->AddComponent<AIController>();
     brain->difficulty = sv::AI_DIFFICULTY;
 
@@ -420,6 +472,6 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     match->playerPetShadow = playerPetShadow->transform();
     match->aIPetShadow = aiPetShadow->transform();
 
-    AddOverlay();
+    AddOverlay(court);
     return match;
 }

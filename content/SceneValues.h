@@ -177,10 +177,20 @@ inline constexpr float NET_DAMPING = 0.05f;
 
 // The view.
 
-/// The camera: in front of the court and a little above the hoop, looking slightly down so the floor shows
-/// and the ring reads as an ellipse. It frames the court's width in the portrait screen.
-inline const Vector3 CAMERA_POSITION{0.0f, 8.1f, -16.0f};
-inline const Vector3 CAMERA_TARGET{0.0f, 6.0f, 0.0f};
-inline constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
+/// The camera is placed by the court's framing: far enough back that everything between the walls, the
+/// floor and the ceiling shows below the top bar on any screen shape. The field of view is a portrait
+/// lens: narrow enough that the court does not bend at the sides.
+inline constexpr float CAMERA_FIELD_OF_VIEW = 42.0f;
+/// Looking a little down, so the floor shows in front of the characters and the ring reads as an ellipse.
+inline constexpr float CAMERA_PITCH = 6.0f;
+/// The box the camera keeps in view: the walls that hold the bodies (x 4), the floor (0) and the ceiling,
+/// and the depth between the front and back walls, with a hair of room for the bodies' skins.
+inline const Vector3 VIEW_MIN{-4.15f, -0.15f, -0.9f};
+inline const Vector3 VIEW_MAX{4.15f, CEILING_HEIGHT + 0.25f, 0.9f};
+/// The share of the screen's height the match's top bar (scores and timer) covers.
+inline constexpr float TOP_BAR_SHARE = 0.13f;
+/// Each side's colour: its score panel, its edge marker, its "+1".
+inline constexpr unsigned PLAYER_SIDE_COLOR = 0xF0544F;
+inline constexpr unsigned AI_SIDE_COLOR = 0x3BCEAC;
 
 } // namespace SceneValues
