@@ -14,9 +14,9 @@ void MatchOverlay::Start() {
         bannerSize = banner->characterSize();
     }
     if (GameplayManager::instance) {
-        GameplayManager::instance->ShowStartTimer.Subscribe(
-            [this](int) { countdownStart = static_cast<float>(engine::Time::time()); });
-        GameplayManager::instance->GameplayInit.Subscribe([this](int) { countdownStart = -1.0f; });
+        Listen(GameplayManager::instance->ShowStartTimer,
+               [this](int) { countdownStart = static_cast<float>(engine::Time::time()); });
+        Listen(GameplayManager::instance->GameplayInit, [this](int) { countdownStart = -1.0f; });
     }
 }
 

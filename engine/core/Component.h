@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -7,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -47,6 +50,12 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(std::string_view name) const;
 
+    /// Subscribes to an event for as long as this component lives: the subscription ends the moment the
+    /// component is destroyed, so an event that outlives it never calls it, not even later in an invoke.
+    template <class... Args, class Handler> void Listen(Event<Args...>& event, Handler&& handler) {
+        connections.push_back(event.Connect(std::forward<Handler>(handler)));
+    }
+
     /// Start order among components: lower starts first; ties go by creation order.
     int startOrder = 0;
 
@@ -82,6 +91,7 @@ private:
     bool destroyed = false;
     std::uint64_t creation = 0;
     Cloner cloner = nullptr;
+    std::vector<Connection> connections;
 };
 
 } // namespace engine

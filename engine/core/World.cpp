@@ -248,6 +248,7 @@ void World::Destroy(GameObject* object) {
         for (const auto& c : o->componentList) {
             StopAllRoutines(c.get());
             c->destroyed = true;
+            c->connections.clear();
             c->Invalidate();
         }
         o->Invalidate();
@@ -269,6 +270,7 @@ void World::Destroy(Component* component) {
         component->OnDisable();
     }
     component->destroyed = true;
+    component->connections.clear();
     component->Invalidate();
     destroyedComponents.push_back(component);
 }

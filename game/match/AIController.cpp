@@ -12,7 +12,7 @@
 void AIController::Start() {
     Init(0);
     if (GameplayManager::instance) {
-        GameplayManager::instance->GameplayInit.Subscribe([this](int value) { Init(value); });
+        Listen(GameplayManager::instance->GameplayInit, [this](int value) { Init(value); });
     }
 }
 

@@ -20,7 +20,7 @@ void HoopController::Start() {
     instance = this;
     Init(0);
     if (GameplayManager::instance) {
-        GameplayManager::instance->GameplayInit.Subscribe([this](int value) { Init(value); });
+        Listen(GameplayManager::instance->GameplayInit, [this](int value) { Init(value); });
     }
     if (engine::Transform* mount = Mount()) {
         initialPosition = mount->position();

@@ -27,7 +27,7 @@ void Player::Start() {
     allRigidbodies.clear();
     Init(0);
     if (GameplayManager::instance) {
-        GameplayManager::instance->GameplayInit.Subscribe([this](int value) { Init(value); });
+        Listen(GameplayManager::instance->GameplayInit, [this](int value) { Init(value); });
     }
     if (engine::GameObject* bounds = engine::GameObject::Find("Bounds")) {
         Vector3 s = bounds->transform()->localScale();
