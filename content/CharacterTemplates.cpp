@@ -2,6 +2,7 @@
 #include "content/MeshParts.h"
 #include "content/SceneValues.h"
 
+#include "game/match/Balance.h"
 #include "game/match/CharacterAnimator.h"
 #include "game/match/PlayerInfo.h"
 
@@ -334,6 +335,9 @@ GameObject* BuildCharacter(Transform* parent, const std::string& name, const Cha
     engine::Rigidbody* chestBody =
         AddBody(chest, sv::CHEST_SHARE, sv::TRUNK_ANGULAR_DRAG, sv::BASKET_BODY_LAYER, meshes.chest);
     AddCapsule(chest, sv::CHEST_RADIUS, sv::CHEST_LENGTH);
+    auto* balance = chest->AddComponent<Balance>();
+    balance->strength = sv::BALANCE_STRENGTH;
+    balance->damping = sv::BALANCE_DAMPING;
     AddJoint(chest, pelvisBody, {0.0f, -sv::CHEST_LENGTH / 2.0f + 0.02f, 0.0f}, Vector3::up(),
              sv::SPINE_SWING, sv::SPINE_TILT, sv::SPINE_TWIST);
 

@@ -17,7 +17,7 @@ inline constexpr float RAGDOLL_TOTAL_MASS = 30.0f;
 /// Upward impulse of a jump: from standing it lifts the body about 4.5 units per second, so two quick taps
 /// are a hop to about 5 and three or four climb to the ring (measured: 6.8 and 8.2 at five taps a second).
 /// The first gust of wind throws with 100 as well: as hard as a jump, but further sideways.
-inline constexpr float UPWARD_FORCE = 100.0f;
+inline constexpr float UPWARD_FORCE = 135.0f;
 /// Sideways impulse of a jump: half the upward one, as the game's defaults have it, so a jump leans rather
 /// than shoots across the court.
 inline constexpr float SIDEWARD_FORCE = 50.0f;
@@ -37,8 +37,12 @@ inline constexpr float LOWER_LEG_SHARE = 0.075f;
 inline constexpr float BODY_DRAG = 0.05f;
 /// Angular drag of the trunk and the limbs: enough to stop an endless spin between two jumps, little
 /// enough that a jump off centre still sends the body tumbling.
-inline constexpr float TRUNK_ANGULAR_DRAG = 0.6f;
+inline constexpr float TRUNK_ANGULAR_DRAG = 2.5f;
 inline constexpr float LIMB_ANGULAR_DRAG = 1.2f;
+/// The trunk's soft muscle towards upright: a single jump lands on the feet or the seat instead of the
+/// head, while a run of quick jumps or a knock from the other character still tumbles the body.
+inline constexpr float BALANCE_STRENGTH = 90.0f;
+inline constexpr float BALANCE_DAMPING = 6.0f;
 /// Spin is capped so a hard hit tumbles the body without blurring it.
 inline constexpr float MAX_SPIN = 20.0f;
 
