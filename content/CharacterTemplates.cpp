@@ -651,7 +651,7 @@ BuildShape ShapeOf(BodyBuild build) {
     case BodyBuild::Regular:
         break;
     case BodyBuild::Tall:
-        return {1.3f, 0.82f, 1.15f, 1.25f, 0.82f, 0.9f};
+        return {1.2f, 0.85f, 1.12f, 1.15f, 0.9f, 0.92f};
     case BodyBuild::Round:
         return {0.78f, 1.3f, 0.9f, 0.88f, 1.18f, 1.06f};
     case BodyBuild::Broad:

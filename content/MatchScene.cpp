@@ -5,6 +5,7 @@
 #include "content/MatchOverlay.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
+#include "content/ScorePop.h"
 #include "content/SceneValues.h"
 
 #include "game/extras/Lit.h"
@@ -371,6 +372,11 @@ void AddOverlay(CourtCamera* court) {
     component->playerScore = AddText("PlayerScore", t, {-2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
     component->aiScore = AddText("AIScore", t, {2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
     component->timer = AddText("Timer", t, {0.0f, 0.0f, -0.05f}, 0.8f, Color::white());
+    auto* pop = overlay->AddComponent<ScorePop>();
+    pop->playerScore = component->playerScore;
+    pop->aiScore = component->aiScore;
+    pop->playerPlusOne = AddText("PlayerPlusOne", t, {-2.6f, -0.15f, -0.1f}, 0.8f, Rgb(0xFFD23F));
+    pop->aiPlusOne = AddText("AIPlusOne", t, {2.6f, -0.15f, -0.1f}, 0.8f, Rgb(0xFFD23F));
     GameObject* banner = Make("BannerGroup");
     component->banner = AddText("Banner", banner->transform(), {}, 1.6f, Rgb(0xFFD23F));
     court->topBar = t;
