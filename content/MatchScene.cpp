@@ -24,6 +24,7 @@
 #include "game/progression/GameStateManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/SetEnvironment.h"
+#include "game/util/StartOrder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -54,7 +55,6 @@ namespace sv = SceneValues;
 namespace {
 
 // Managers that others reach through their instance start before those others, after the stored state.
-constexpr int MODIFIERS_START_ORDER = -40;
 
 GameObject* Make(const char* name, Transform* parent = nullptr, const Vector3& position = {}) {
     GameObject* object = GameObject::Create(name, parent);
@@ -425,7 +425,7 @@ CourtCamera* AddViewAndLight() {
 GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     auto* menus = Make("Canvas")->AddComponent<MenuController>();
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
-    modifiers->startOrder = MODIFIERS_START_ORDER;
+    modifiers->startOrder = StartOrder::MODIFIERS;
 
     CourtCamera* court = AddViewAndLight();
     AddCourt();

@@ -6,6 +6,7 @@
 #include "game/progression/GameTuningValues.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/util/StartOrder.h"
 
 #include "engine/core/GameObject.h"
 
@@ -13,21 +14,18 @@ namespace {
 
 // Progress is loaded before anything else in the scene starts, since the match and the screens read it
 // when they start.
-constexpr int TUNING_VALUES_START_ORDER = -300;
-constexpr int CATALOGUE_START_ORDER = -200;
-constexpr int GAME_STATE_START_ORDER = -100;
 
 } // namespace
 
 ProgressionObjects AddProgressionObjects() {
     ProgressionObjects objects;
     objects.tuningValues = engine::GameObject::Create("GameTuningValues")->AddComponent<GameTuningValues>();
-    objects.tuningValues->startOrder = TUNING_VALUES_START_ORDER;
+    objects.tuningValues->startOrder = StartOrder::TUNING_VALUES;
     objects.catalogue = engine::GameObject::Create("GameData")->AddComponent<GameData>();
-    objects.catalogue->startOrder = CATALOGUE_START_ORDER;
+    objects.catalogue->startOrder = StartOrder::CATALOGUE;
     FillCatalogue(*objects.catalogue);
     objects.gameState = engine::GameObject::Create("GameStateManager")->AddComponent<GameStateManager>();
-    objects.gameState->startOrder = GAME_STATE_START_ORDER;
+    objects.gameState->startOrder = StartOrder::GAME_STATE;
     return objects;
 }
 

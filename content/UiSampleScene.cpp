@@ -1,5 +1,7 @@
 #include "content/UiSampleScene.h"
 
+#include "content/UiBuilder.h"
+
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -74,34 +76,13 @@ std::shared_ptr<Texture> SkyTexture() {
     return texture;
 }
 
-GameObject* Element(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-    GameObject* object = GameObject::CreateUI(name, parent);
-    object->rectTransform()->SetSizeDelta(size);
-    object->rectTransform()->SetAnchoredPosition(position);
-    return object;
-}
-
+// The sample's panels are flat: its card draws its own shadow.
 Image* Panel(const std::string& name, Transform* parent, Vector2 position, Vector2 size, unsigned color,
              float radius) {
-    Image* image = Element(name, parent, position, size)->AddComponent<Image>();
-    image->sprite = Sprite::RoundedRect(radius);
-    image->type = Image::Type::Sliced;
-    image->color = Color::Hex(color);
-    return image;
+    return ui::Panel(name, parent, position, size, color, radius, false);
 }
 
-Text* Label(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-            const std::string& text, FontStyle font, float fontSize, unsigned color,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* label = Element(name, parent, position, size)->AddComponent<Text>();
-    label->text = text;
-    label->font = font;
-    label->fontSize = fontSize;
-    label->color = Color::Hex(color);
-    label->alignment = alignment;
-    label->raycastTarget = false;
-    return label;
-}
+using ui::Label;
 
 // Counts presses of the sample button on its caption.
 class TapCounter : public Component {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/match/GameFinishedStatus.h"
+#include "game/util/StartOrder.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -22,9 +23,8 @@ public:
     static GameplayManager* instance;
 
     /// The start order of the controller: below every subscriber and every reader of the fitted play area.
-    static constexpr int START_ORDER = -50;
 
-    GameplayManager() { startOrder = START_ORDER; }
+    GameplayManager() { startOrder = StartOrder::GAMEPLAY_MANAGER; }
 
     engine::Ref<MenuController> menuController;
     /// Impulse magnitudes handed to Player::ApplyForce for both characters.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/screens/MenuType.h"
+#include "game/util/StartOrder.h"
 
 #include "engine/core/Component.h"
 
@@ -27,6 +28,8 @@ public:
     /// How many times the stack was cleared.
     int clearCount = 0;
     float menuAnimationSpeed = 0.75f;
+
+    MenuController() { startOrder = StartOrder::MENU_CONTROLLER; }
 
     void Start() override;
     void OnDestroy() override;

@@ -8,6 +8,7 @@
 #include "game/match/PlayerInfo.h"
 #include "game/progression/GameData.h"
 #include "game/services/AudioManager.h"
+#include "game/util/StartOrder.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -110,7 +111,7 @@ BareMatch BuildBareMatch(TestWorld& world, bool withAI) {
     {
         engine::ConstructionScope build;
         auto* catalogue = engine::GameObject::Create("GameData")->AddComponent<GameData>();
-        catalogue->startOrder = -200;
+        catalogue->startOrder = StartOrder::CATALOGUE;
         CatalogueItem character;
         character.name = "Free Bodies";
         character.prefab = FreeBodiesCharacter();
