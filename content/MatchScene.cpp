@@ -1,4 +1,5 @@
 #include "content/MatchScene.h"
+#include "content/ArenaCrowd.h"
 #include "content/ArtTextures.h"
 #include "content/CourtCamera.h"
 #include "content/EdgeMarker.h"
@@ -108,12 +109,19 @@ struct EnvironmentLook {
     unsigned wall;
     unsigned board;
     unsigned boardAccent;
+    /// The seats of the stands, and the court's lines, which stand out from the floor.
+    unsigned stands;
+    unsigned lines;
+    /// The light on the crowd: dimmer at night.
+    unsigned crowd;
 };
 
 const EnvironmentLook LOOKS[5] = {
-    {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F}, {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166},
-    {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F}, {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF},
-    {0xDDE7F0, 0xB4C6D8, 0x90A4AE, 0xE3F2FD, 0x1E88E5},
+    {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F, 0x4A3F8C, 0xFFFFFF, 0xFFFFFF},
+    {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166, 0x1D3557, 0xFFFFFF, 0xFFFFFF},
+    {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F, 0x2A7F74, 0xE76F51, 0xFFFFFF},
+    {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF, 0x1C1A3A, 0x00E5FF, 0x9C98C8},
+    {0xDDE7F0, 0xB4C6D8, 0x90A4AE, 0xE3F2FD, 0x1E88E5, 0x54708C, 0x1E5AA8, 0xF2F6FF},
 };
 
 void AddCourt() {
@@ -132,7 +140,8 @@ void AddCourt() {
     lines.Add(strip, {-2.6f, 0.0f, 0.0f}, chalk, {}, {0.07f, 0.01f, 2.2f});
     lines.Add(strip, {2.6f, 0.0f, 0.0f}, chalk, {}, {0.07f, 0.01f, 2.2f});
     lines.Add(strip, {0.0f, 0.0f, -1.1f}, chalk, {}, {5.27f, 0.01f, 0.07f});
-    Draw(paint, lines.Build(), Unlit("Lines", Color(1.0f, 1.0f, 1.0f, 0.85f)));
+    auto linesMaterial = Unlit("Lines", Color(1.0f, 1.0f, 1.0f, 0.85f));
+    Draw(paint, lines.Build(), linesMaterial);
 
     GameObject* wall = Make("BackWall", env, {0.0f, 3.2f, 4.0f});
     Draw(wall, Mesh::Box({16.0f, 6.4f, 0.3f}), nullptr);
@@ -164,6 +173,43 @@ void AddCourt() {
     pennants.Add(Mesh::Cylinder(1.0f, 1.0f, 6), {0.0f, -0.05f, 0.0f}, Rgb(0xEEEEEE), {0.0f, 0.0f, 90.0f},
                  {0.02f, 15.0f, 0.02f});
     Draw(flags, pennants.Build(), Lit("Pennants", Color::white()));
+
+    // The stands above the back wall: tiers of seats and rows of the crowd that sway, each row further
+    // back and higher up.
+    GameObject* stands = Make("Stands", env, {0.0f, 0.0f, 0.0f});
+    auto standsMaterial = Lit("Stands", Color::white());
+    standsMaterial->rim = 0.0f;
+    MeshParts tiers;
+    for (int i = 0; i < 4; ++i) {
+        float shade = 1.0f - 0.06f * i;
+        tiers.Add(Mesh::Box(Vector3::one()), {0.0f, 5.9f + 0.7f * i, 4.6f + 0.8f * i},
+                  Color(shade, shade, shade), {}, {30.0f, 0.5f, 0.8f});
+    }
+    tiers.Add(Mesh::Box(Vector3::one()), {0.0f, 8.6f, 8.0f}, Color(0.7f, 0.7f, 0.7f), {},
+              {30.0f, 1.2f, 0.4f});
+    Draw(stands, tiers.Build(), standsMaterial);
+    auto* crowd = stands->AddComponent<ArenaCrowd>();
+    auto crowdMaterial = Unlit("Crowd", Color::white());
+    crowdMaterial->SetTexture(ArtTextures::Crowd(1));
+    crowdMaterial->textureScale = {3.5f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        // Nearer rows are drawn after the further ones.
+        int row = 2 - i;
+        Vector3 rest{0.6f * row, 6.4f + 0.75f * row, 4.95f + 0.8f * row};
+        GameObject* people = Make("CrowdRow", stands->transform(), rest);
+        auto material = std::make_shared<Material>(*crowdMaterial);
+        material->SetTexture(ArtTextures::Crowd(row + 1));
+        material->renderQueue = i;
+        Draw(people, Mesh::Quad(30.0f, 1.6f), material);
+        crowd->rows.push_back({people->transform(), rest, 1.7f * row});
+        crowd->crowdMaterials.push_back(material);
+    }
+    crowd->environment = look;
+    crowd->standsMaterial = standsMaterial;
+    crowd->linesMaterial = linesMaterial;
+    for (const EnvironmentLook& l : LOOKS) {
+        crowd->looks.push_back({Rgb(l.stands), Rgb(l.lines), Rgb(l.crowd)});
+    }
 
     // The ceiling: a lit truss across the arena whose underside is the floor under reversed gravity.
     GameObject* ceiling = Make("Ceiling", env, {0.0f, sv::CEILING_HEIGHT, 0.0f});
