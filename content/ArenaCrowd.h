@@ -26,6 +26,8 @@ public:
     struct Look {
         engine::Color stands;
         engine::Color lines;
+        /// The floor's planks, for the lines to stand out from.
+        engine::Color floor;
         /// The crowd's light: dimmer at night.
         engine::Color crowd;
     };

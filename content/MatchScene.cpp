@@ -1,6 +1,7 @@
 #include "content/MatchScene.h"
 #include "content/ArenaCrowd.h"
 #include "content/ArtTextures.h"
+#include "content/BasketMoment.h"
 #include "content/CourtCamera.h"
 #include "content/EdgeMarker.h"
 #include "content/MatchOverlay.h"
@@ -39,6 +40,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 
 #include <cmath>
@@ -120,7 +122,7 @@ const EnvironmentLook LOOKS[5] = {
     {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F, 0x4A3F8C, 0xFFFFFF, 0xFFFFFF},
     {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166, 0x1D3557, 0xFFFFFF, 0xFFFFFF},
     {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F, 0x2A7F74, 0xE76F51, 0xFFFFFF},
-    {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF, 0x1C1A3A, 0x00E5FF, 0x9C98C8},
+    {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF, 0x1C1A3A, 0x7FF4FF, 0x9C98C8},
     {0xDDE7F0, 0xB4C6D8, 0x90A4AE, 0xE3F2FD, 0x1E88E5, 0x54708C, 0x1E5AA8, 0xF2F6FF},
 };
 
@@ -208,7 +210,7 @@ void AddCourt() {
     crowd->standsMaterial = standsMaterial;
     crowd->linesMaterial = linesMaterial;
     for (const EnvironmentLook& l : LOOKS) {
-        crowd->looks.push_back({Rgb(l.stands), Rgb(l.lines), Rgb(l.crowd)});
+        crowd->looks.push_back({Rgb(l.stands), Rgb(l.lines), Rgb(l.floor), Rgb(l.crowd)});
     }
 
     // The ceiling: a lit truss across the arena whose underside is the floor under reversed gravity.
@@ -348,6 +350,24 @@ Hoop AddHoop() {
                    {0.26f, 0.16f, 0.26f});
     Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));
     gloveGroup->SetActive(false);
+
+    // The sparks of a basket, at the ring; they follow the hoop wherever it moves.
+    GameObject* sparks = Make("BasketBurst", mount->transform());
+    engine::ParticleSettings burst;
+    burst.playOnAwake = false;
+    burst.shape = engine::ParticleShape::Sphere;
+    burst.shapeRadius = sv::RING_RADIUS;
+    burst.speed = {2.5f, 6.0f};
+    burst.lifetime = {0.45f, 0.85f};
+    burst.size = {0.12f, 0.26f};
+    burst.gravity = 0.35f;
+    burst.drag = 1.5f;
+    burst.additive = true;
+    burst.palette = {Rgb(0xFFD23F), Rgb(0xFFF3B0), Rgb(0xFF9F1C), Color::white()};
+    burst.endSize = 0.3f;
+    burst.bursts = {};
+    auto* moment = sparks->AddComponent<BasketMoment>();
+    moment->burst = sparks->AddComponent<engine::ParticleSystem>(burst);
 
     controller->visualGroup = visual->transform();
     controller->gloveGroup = gloveGroup;
