@@ -53,6 +53,7 @@ template <class Item>
 void LayOut(const std::vector<const Item*>& all, int columns, float cellWidth, float cellHeight, float itemY,
             float nameY, float nameSize, float scale, bool withoutPole) {
     int rows = (static_cast<int>(all.size()) + columns - 1) / columns;
+    GameObject* gallery = GameObject::Create("Gallery");
     for (std::size_t i = 0; i < all.size(); ++i) {
         int column = static_cast<int>(i) % columns;
         int row = static_cast<int>(i) / columns;
@@ -60,7 +61,7 @@ void LayOut(const std::vector<const Item*>& all, int columns, float cellWidth, f
         int inRow = std::min(columns, static_cast<int>(all.size()) - row * columns);
         float x = (column - (inRow - 1) / 2.0f) * cellWidth;
         float y = (rows - 1 - row) * cellHeight;
-        GameObject* spot = GameObject::Create("Spot");
+        GameObject* spot = GameObject::Create("Spot", gallery->transform());
         spot->transform()->SetPosition({x, y, 0.0f});
         GameObject* holder = GameObject::Create("Item", spot->transform());
         holder->transform()->SetLocalPosition({0.0f, itemY, 0.0f});
@@ -74,7 +75,7 @@ void LayOut(const std::vector<const Item*>& all, int columns, float cellWidth, f
         AddName(spot->transform(), all[i]->name, nameY, nameSize);
     }
     float halfWidth = columns * cellWidth / 2.0f;
-    AddView({-halfWidth, -0.1f, -0.6f}, {halfWidth, rows * cellHeight - 0.2f, 0.6f});
+    AddView({-halfWidth, -0.1f, -0.6f}, {halfWidth, rows * cellHeight + 0.3f, 0.6f});
 }
 
 void BuildCharacterGallery() {

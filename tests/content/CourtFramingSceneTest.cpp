@@ -12,6 +12,8 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +156,39 @@ TEST(CourtFramingScene, TwentySeededMatchesScoreTwoToSixBasketsAndBothSidesScore
     EXPECT_LE(average, 6.0);
     EXPECT_GE(playerScored, 6);
     EXPECT_GE(aiScored, 6);
+}
+
+TEST(CourtFramingScene, TheGalleriesShowEveryItemWholeOnEveryScreenShape) {
+    struct Case {
+        int width;
+        int height;
+    };
+    const Case cases[] = {{540, 1170}, {540, 960}, {768, 1024}, {1280, 720}};
+    for (const char* scene : {"CharacterGallery", "HoopGallery"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(scene) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+            TestWorld world;
+            engine::Screen::Set(c.width, c.height, 0.0f);
+            world.LoadGameScene(scene);
+            world.Step();
+            engine::Camera* camera = engine::Camera::main();
+            engine::GameObject* gallery = engine::GameObject::Find("Gallery");
+            ASSERT_NE(camera, nullptr);
+            ASSERT_NE(gallery, nullptr);
+            int outside = 0;
+            for (engine::MeshRenderer* renderer : gallery->GetComponentsInChildren<engine::MeshRenderer>()) {
+                if (!renderer->mesh()) {
+                    continue;
+                }
+                const engine::Bounds& box = renderer->mesh()->bounds();
+                for (int i = 0; i < 8; ++i) {
+                    Vector3 corner{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                                   (i & 4) ? box.max.z : box.min.z};
+                    Vector3 v = camera->WorldToViewportPoint(renderer->transform()->TransformPoint(corner));
+                    outside += (v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f) ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(outside, 0);
+        }
+    }
 }
