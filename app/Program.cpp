@@ -5,9 +5,11 @@
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameplayManager.h"
+#include "game/progression/GameStateManager.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ErrorWindow.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -24,6 +27,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +35,8 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +48,12 @@ constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
 constexpr const char* WINDOWED_START_SCENE = "Boot";
 // A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
+// A second game on a data folder that a running game holds.
+constexpr int FOLDER_IN_USE_STATUS = 3;
+constexpr const char* HELP_FOOTER =
+    "Exit status: 0 after a good run, 1 when the game cannot run here, 2 for a bad command line, 3 when "
+    "another running game holds the data folder. One game runs per data folder: a second start on a folder "
+    "in use is refused and the running game's progress is left untouched.";
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -86,6 +98,13 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_option(
+           "--city", o.city,
+           "Play in city N of the tour (0-9), its look and its modifiers, without changing the stored "
+           "progress")
+        ->check(CLI::Range(0, 9));
+    cli.add_option("--round", o.round, "Play round N of the tournament (1-3; 3 is the final)")
+        ->check(CLI::Range(1, 3));
     cli.add_option("--export-sounds", o.exportSounds,
                    "Write every sound and both music tracks as WAV files into DIR");
 }
@@ -127,7 +146,8 @@ public:
     /// With playOn, a tap or a jump key after a match has ended starts the tournament's next round, so a
     /// windowed game can be played on until the menus that lead from match to match exist.
     MatchStarter(const ProgramOptions& options, bool playOn)
-        : match(options.match), autoplay(options.autoplay), playOn(playOn && !options.autoplay) {}
+        : match(options.match), autoplay(options.autoplay), playOn(playOn && !options.autoplay),
+          city(options.city), round(options.round) {}
 
     /// Called after every frame.
     void AfterFrame() {
@@ -169,6 +189,9 @@ public:
 
 private:
     void Start(GameplayManager& controller) {
+        if (PlayInCityAndRound(city, round)) {
+            controller.Init();
+        }
         if (controller.GetStartedFromInitial() && GameController::instance) {
             GameController::instance->StartGameplay();
         } else {
@@ -181,6 +204,8 @@ private:
     bool match;
     bool autoplay;
     bool playOn;
+    int city;
+    int round;
     bool started = false;
     double finishedAt = -1.0;
 };
@@ -225,10 +250,11 @@ int RunHeadless(const ProgramOptions& options) {
         if (options.match) {
             GameplayManager* controller = GameplayManager::instance;
             if (starter.matchFinished()) {
-                char line[96];
-                std::snprintf(line, sizeof line, "result: %s %d-%d time-left %.2f",
+                char line[128];
+                std::snprintf(line, sizeof line, "result: %s %d-%d time-left %.2f diamonds %d",
                               ResultName(controller->GetGameFinishedStatus()), controller->GetPlayerScore(),
-                              controller->GetAIScore(), controller->GetTimer());
+                              controller->GetAIScore(), controller->GetTimer(),
+                              controller->GetDiamondsCollected());
                 std::cout << line << std::endl;
                 engine::Log::Message(line);
             } else if (untilTheEnd) {
@@ -267,6 +293,17 @@ private:
     int count = 0;
 };
 
+// Whether `path` is a file written at or after `since` (a folder there, or an old file that could not be
+// written over, is not).
+bool WrittenSince(const std::string& path, fs::file_time_type since) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) == 0 || error) {
+        return false;
+    }
+    fs::file_time_type written = fs::last_write_time(path, error);
+    return !error && written >= since;
+}
+
 int RunWindowed(const ProgramOptions& options) {
     engine::WindowSettings settings;
     settings.width = options.width;
@@ -288,6 +325,13 @@ int RunWindowed(const ProgramOptions& options) {
     }
     engine::App::AddSubsystem(window.get());
     engine::App::AddSubsystem(renderer.get());
+    if (options.frames < 0) {
+        // The player sees a store problem once, in a window; runs with --frames are tools and tests,
+        // which read it in the log.
+        engine::StoredSettings::SetProblemReporter([](const std::string& text) {
+            engine::ShowErrorWindow("Floppy Hoops", "Floppy Hoops: " + text);
+        });
+    }
     int status = 0;
     MatchOverlay::showPlayOn = options.match && !options.autoplay;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
@@ -295,9 +339,12 @@ int RunWindowed(const ProgramOptions& options) {
         FrameTimer timer;
         auto last = std::chrono::steady_clock::now();
         bool screenshotRequested = false;
+        // A file older than this was not written by this run.
+        auto screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
             if (lastFrame && !options.screenshot.empty()) {
+                screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
                 screenshotRequested = engine::Screenshot(options.screenshot);
             }
             auto now = std::chrono::steady_clock::now();
@@ -318,12 +365,13 @@ int RunWindowed(const ProgramOptions& options) {
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.
+            screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
             if (engine::Screenshot(options.screenshot)) {
                 engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             }
         }
         const engine::FrameImage* shot = renderer->capturedFrame();
-        if (!options.screenshot.empty() && (!shot || !std::filesystem::exists(options.screenshot))) {
+        if (!options.screenshot.empty() && (!shot || !WrittenSince(options.screenshot, screenshotAsked))) {
             std::cerr << "floppy-hoops: the screenshot " << options.screenshot
                       << " was not written (see the log)\n";
             status = 1;
@@ -331,6 +379,7 @@ int RunWindowed(const ProgramOptions& options) {
     } else {
         status = 2;
     }
+    engine::StoredSettings::SetProblemReporter(nullptr);
     engine::App::RemoveSubsystem(renderer.get());
     engine::App::RemoveSubsystem(window.get());
     // Objects go while the GL context still exists, so their GPU copies are freed with them.
@@ -342,6 +391,43 @@ int RunWindowed(const ProgramOptions& options) {
 }
 
 } // namespace
+
+bool PlayInCityAndRound(int city, int round) {
+    GameStateManager* state = GameStateManager::instance;
+    if (!state || (city < 0 && round < 1)) {
+        return false;
+    }
+    if (city >= 0) {
+        const Tour& tour = state->GetCurrentTour();
+        std::vector<City> cities;
+        for (int i = 0; i < tour.GetNumCities(); ++i) {
+            cities.push_back(tour.GetCityAtIndex(i));
+        }
+        int index = std::min(city, static_cast<int>(cities.size()) - 1);
+        if (index != city) {
+            engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
+                                 std::to_string(cities.size()) + " cities; playing in city " +
+                                 std::to_string(index));
+        }
+        if (index >= 0) {
+            // In memory only: the stored tour keeps the user's progress.
+            state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
+        }
+    }
+    if (round >= 1 && round <= 3) {
+        static constexpr TournamentStatus BEFORE_ROUND[3] = {
+            TournamentStatus::NotStarted, TournamentStatus::QuarterFinished, TournamentStatus::SemiFinished};
+        Tournament& tournament = state->GetCurrentTournament();
+        Tournament::Numbers results{};
+        for (int i = 0; i + 1 < round; ++i) {
+            results[static_cast<std::size_t>(i)] = 1;
+        }
+        tournament.SetWinStatuses(results);
+        tournament.SetNumberOfWins(round - 1);
+        tournament.SetStatus(BEFORE_ROUND[round - 1]);
+    }
+    return true;
+}
 
 ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& executableFolder) {
     ProgramFolders folders;
@@ -365,6 +451,7 @@ int RunProgram(int argc, char** argv) {
                  "floppy-hoops"};
     cli.add_flag("--version", version, "Print the version and exit");
     AddOptions(cli, options, size);
+    cli.footer(HELP_FOOTER);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -396,7 +483,22 @@ int RunProgram(int argc, char** argv) {
                       << "\n";
         }
     }
+    // Before anything is written: the log and the store of a running game belong to it alone.
+    engine::FolderLock folderLock;
+    engine::FolderLock::State lock = folderLock.Lock(folders.data);
+    if (lock == engine::FolderLock::State::InUse) {
+        std::cerr
+            << "floppy-hoops: the data folder " << folders.data << " is in use by another running game ("
+            << folderLock.holder() << "). One game runs per data folder: this second start is refused and "
+            << "the running game's progress is left untouched. Close that game, or give this one its own "
+            << "--data-dir.\n";
+        return FOLDER_IN_USE_STATUS;
+    }
     engine::Log::OpenFile((fs::path(folders.state) / "floppy-hoops.log").string());
+    if (lock == engine::FolderLock::State::Unavailable) {
+        engine::Log::Warning("the data folder cannot be locked (" + folderLock.holder() +
+                             "); nothing can be written there either");
+    }
     engine::Log::Message(std::string(VERSION_TEXT) + " starting");
 
     std::uint64_t seed = options.seed.value_or(std::random_device{}());

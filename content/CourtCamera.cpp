@@ -26,7 +26,8 @@ void CourtCamera::Start() {
 }
 
 void CourtCamera::LateUpdate() {
-    if (engine::Screen::width() != fittedWidth || engine::Screen::height() != fittedHeight) {
+    bool widthChanged = widthFrom && widthFrom->localScale().x != fittedPlayWidth;
+    if (engine::Screen::width() != fittedWidth || engine::Screen::height() != fittedHeight || widthChanged) {
         Fit();
     }
 }
@@ -38,6 +39,11 @@ void CourtCamera::Fit() {
     }
     fittedWidth = engine::Screen::width();
     fittedHeight = engine::Screen::height();
+    if (widthFrom) {
+        fittedPlayWidth = widthFrom->localScale().x;
+        playMin.x = -fittedPlayWidth / 2.0f - widthMargin;
+        playMax.x = fittedPlayWidth / 2.0f + widthMargin;
+    }
     engine::Transform* t = transform();
     float pitch = pitchDegrees * engine::Mathf::Deg2Rad;
     Vector3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};

@@ -17,6 +17,10 @@ public:
     /// The box that must stay in view, world units.
     engine::Vector3 playMin;
     engine::Vector3 playMax;
+    /// When set, the box's width follows this object's x scale (the play area, fitted to the screen's
+    /// shape), plus `widthMargin` on each side.
+    engine::Ref<engine::Transform> widthFrom;
+    float widthMargin = 0.15f;
     /// The share of the screen's height the top bar covers; the court shows below it.
     float topBarShare = 0.15f;
     /// Free space left at the screen's sides and bottom, a share of the screen.
@@ -43,4 +47,5 @@ public:
 private:
     int fittedWidth = 0;
     int fittedHeight = 0;
+    float fittedPlayWidth = 0.0f;
 };

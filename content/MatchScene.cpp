@@ -4,12 +4,15 @@
 #include "content/BasketMoment.h"
 #include "content/CourtCamera.h"
 #include "content/EdgeMarker.h"
+#include "content/MatchExtras.h"
 #include "content/MatchOverlay.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
 #include "content/ScorePop.h"
 #include "content/SceneValues.h"
 
+#include "game/extras/Glove.h"
+#include "game/extras/GloveCollider.h"
 #include "game/extras/Lit.h"
 #include "game/extras/ModifiersManager.h"
 #include "game/extras/Pet.h"
@@ -34,7 +37,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -283,6 +288,19 @@ void AddSolidCourt() {
 
     GameObject* bounds = Make("Bounds");
     bounds->transform()->SetLocalScale(sv::BOUNDS_SCALE);
+    // The sides of the court: walls at the play area's faces that only the characters meet, so a body
+    // held at the side stays on the court while the big balls roll in from beyond.
+    Transform* area = bounds->transform();
+    const float side = 0.08f;
+    for (float x : {-0.5f - side / 2.0f, 0.5f + side / 2.0f}) {
+        GameObject* wall = Make(x < 0.0f ? "CourtSideLeft" : "CourtSideRight", area, {x, 0.25f, 0.0f});
+        wall->SetLayer(sv::COURT_SIDE_LAYER);
+        AddBox(wall, {side, 0.5f, 3.0f});
+    }
+    for (int layer = 0; layer < 32; ++layer) {
+        bool character = layer == sv::BASKET_BODY_LAYER || layer == sv::CHARACTER_PART_LAYER;
+        engine::Physics::IgnoreLayerCollision(sv::COURT_SIDE_LAYER, layer, !character);
+    }
 }
 
 struct Hoop {
@@ -349,6 +367,13 @@ Hoop AddHoop() {
     gloveShape.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {-0.42f, 0.0f, 0.0f}, Rgb(0xFFFFFF), {0.0f, 0.0f, 90.0f},
                    {0.26f, 0.16f, 0.26f});
     Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));
+    glove->AddComponent<Glove>();
+    // The punch: a solid ball on the glove's fist, on a kinematic body that turns with it.
+    GameObject* fist = Make("GloveCollider", glove->transform(), {-0.75f, 0.0f, 0.0f});
+    fist->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* fistShape = fist->AddComponent<engine::SphereCollider>();
+    fistShape->SetRadius(0.4f);
+    fist->AddComponent<GloveCollider>();
     gloveGroup->SetActive(false);
 
     // The sparks of a basket, at the ring; they follow the hoop wherever it moves.
@@ -398,11 +423,19 @@ Pet* AddPet(const char* name, bool isPlayer) {
     object->SetLayer(sv::PET_LAYER);
     auto* pet = object->AddComponent<Pet>();
     pet->isPlayer = isPlayer;
-    GameObject* spin = Make("SpinGroup", object->transform(), {0.0f, pet->spinGroupOffset, 0.0f});
-    GameObject* bob = Make("BobGroup", spin->transform());
+    // The bob moves the spin group, which holds the model.
+    GameObject* bob = Make("BobGroup", object->transform());
+    GameObject* spin = Make("SpinGroup", bob->transform(), {0.0f, pet->spinGroupOffset, 0.0f});
+    // A trigger that moves with the pet, so the pet takes the diamonds it touches and pushes nothing.
+    object->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* reach = object->AddComponent<engine::SphereCollider>();
+    reach->SetRadius(sv::PET_TRIGGER_RADIUS);
+    reach->SetCenter({0.0f, pet->spinGroupOffset, 0.0f});
+    reach->SetIsTrigger(true);
     pet->spinGroup = spin->transform();
     pet->bobGroup = bob->transform();
-    object->SetActive(false);
+    // The user's pet hides itself while it has no model; the AI's is shown by the match in its round.
+    object->SetActive(isPlayer);
     return pet;
 }
 
@@ -497,6 +530,8 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     AddCourt();
     AddSolidCourt();
     Hoop hoop = AddHoop();
+    // The walls stand at the play area's sides, which the match fits to the screen's shape.
+    court->widthFrom = GameObject::Find("Bounds")->transform();
 
     Player* player = AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
     Player* ai = AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
@@ -543,6 +578,8 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     match->aiPet = aiPet->transform();
     match->playerPetShadow = playerPetShadow->transform();
     match->aIPetShadow = aiPetShadow->transform();
+
+    AddMatchExtras({modifiers, playerPet, aiPet, playerLit, aiLit});
 
     AddOverlay(court);
     return match;

@@ -1,4 +1,5 @@
 #include "game/match/GameplayManager.h"
+#include "game/progression/StoredKeys.h"
 
 #include "game/extras/Lit.h"
 #include "game/extras/ModifiersManager.h"
@@ -12,6 +13,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/util/MyMath.h"
+#include "game/util/Trace.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -229,7 +231,7 @@ void GameplayManager::StartGameplay() {
             playerPetVisible = true;
             std::string petName = pet->GetPetName();
             engine::Log::Message(petName);
-            std::string key = "PetUsed_" + petName;
+            std::string key = StoredKeys::PetUsed(petName);
             if (!engine::StoredSettings::HasKey(key)) {
                 AnalyticsManager::LogCustomEvent("PetUsed", {{"PetName", petName}, {"PetID", petIndex}});
                 engine::StoredSettings::SetInt(key, 1);
@@ -288,6 +290,7 @@ engine::Routine GameplayManager::Countdown() {
     }
     co_await engine::WaitForSeconds{3.0f};
     gameplayStarted = true;
+    Trace::MarkPlayStarted();
     engine::Log::Message("Game has been started");
 }
 
@@ -338,6 +341,7 @@ void GameplayManager::Scored(bool isPlayer) {
         aiScore += 1;
     }
     PlaySound("GoalScored");
+    Trace::Event("basket", {{"side", isPlayer ? "player" : "ai"}});
 
     if (playerScore > aiScore) {
         SetActive(playerLit, true);

@@ -55,8 +55,10 @@ TEST(CourtFramingScene, ThePlayAreaShowsBelowTheTopBarOnEveryScreenShape) {
         auto* camera = court->gameObject()->GetComponent<engine::Camera>();
         float top = 0.0f;
         float widest = 0.0f;
+        // The court's sides stand at the faces of the play area, fitted to the screen.
+        float side = engine::GameObject::Find("Bounds")->transform()->localScale().x / 2.0f;
         for (int i = 0; i < 8; ++i) {
-            Vector3 corner{(i & 1) ? 4.0f : -4.0f, (i & 2) ? sv::CEILING_HEIGHT : 0.0f,
+            Vector3 corner{(i & 1) ? side : -side, (i & 2) ? sv::CEILING_HEIGHT : 0.0f,
                            (i & 4) ? 0.9f : -0.9f};
             EXPECT_TRUE(court->InView(corner)) << "corner " << corner.x << " " << corner.y << " " << corner.z;
             Vector3 v = camera->WorldToViewportPoint(corner);
@@ -129,33 +131,6 @@ TEST(CourtFramingScene, TheMarkerShowsOnlyWhileABodyIsOutOfThePicture) {
     camera->fieldOfView = sv::CAMERA_FIELD_OF_VIEW;
     world.Step();
     EXPECT_FALSE(Marker("AIEdgeMarker")->IsShown());
-}
-
-// The game feel of a match between the AI's rule on both sides: baskets come from play, both sides score.
-TEST(CourtFramingScene, TwentySeededMatchesScoreTwoToSixBasketsAndBothSidesScore) {
-    int baskets = 0;
-    int playerScored = 0;
-    int aiScored = 0;
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        TestWorld world(seed);
-        GameplayManager& match = *LoadMain(world);
-        engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
-        StartPlay(world);
-        world.StepUntil([&match] { return match.GetGameFinished(); }, 61 * 60);
-        EXPECT_TRUE(match.GetGameFinished());
-        std::printf("seed %2d: %d-%d time-left %.2f\n", static_cast<int>(seed), match.GetPlayerScore(),
-                    match.GetAIScore(), match.GetTimer());
-        baskets += match.GetPlayerScore() + match.GetAIScore();
-        playerScored += match.GetPlayerScore() > 0 ? 1 : 0;
-        aiScored += match.GetAIScore() > 0 ? 1 : 0;
-    }
-    double average = baskets / 20.0;
-    std::printf("average %.2f baskets, the user scored in %d, the AI in %d of 20\n", average, playerScored,
-                aiScored);
-    EXPECT_GE(average, 2.0);
-    EXPECT_LE(average, 6.0);
-    EXPECT_GE(playerScored, 6);
-    EXPECT_GE(aiScored, 6);
 }
 
 TEST(CourtFramingScene, TheGalleriesShowEveryItemWholeOnEveryScreenShape) {

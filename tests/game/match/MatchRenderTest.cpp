@@ -176,9 +176,10 @@ TEST_F(MatchShots, MidFlopAndAtABasket) {
     // Half a second on, the leader's highlight shines over its head.
     StepTo(basket + 30);
     Shoot("match-after-a-basket");
-    bool playerLeads = scored.GetPlayerScore() > scored.GetAIScore();
-    EXPECT_TRUE((playerLeads ? scored.playerLit : scored.aiLit)->gameObject()->activeSelf());
-    EXPECT_FALSE((playerLeads ? scored.aiLit : scored.playerLit)->gameObject()->activeSelf());
+    // (The other side may have equalised in that half second: a tie hides both.)
+    int lead = scored.GetPlayerScore() - scored.GetAIScore();
+    EXPECT_EQ(scored.playerLit->gameObject()->activeSelf(), lead > 0);
+    EXPECT_EQ(scored.aiLit->gameObject()->activeSelf(), lead < 0);
 }
 
 TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
