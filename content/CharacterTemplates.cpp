@@ -383,6 +383,13 @@ void AddFlourishToChest(MeshParts& chest, const CharacterStyle& style, const Dim
         chest.Add(s.smallSphere, {0.3f * w, 0.36f * l, -0.28f}, Rgb(0xFFD23F), {}, {0.06f, 0.06f, 0.04f});
     }
     if (style.flourish == Flourish::Medal) {
+        // A sailor's jersey: white bands round the trunk, and a medal on the chest.
+        for (int i = 0; i < 3; ++i) {
+            chest.Add(Mesh::RoundedBox({0.72f * w * (style.build == BodyBuild::Broad ? 1.08f : 1.0f), 0.07f,
+                                        0.54f * std::sqrt(w)},
+                                       0.03f, 1),
+                      {0.0f, (-0.3f + 0.2f * i) * l, 0.0f}, Rgb(style.trim));
+        }
         chest.Add(s.cylinder, {0.0f, 0.12f * l, -0.3f}, FlourishColor(style), {90.0f, 0.0f, 0.0f},
                   {0.11f, 0.02f, 0.11f});
         chest.Add(s.cube, {-0.06f, 0.28f * l, -0.28f}, Rgb(0xE53950), {0.0f, 0.0f, 20.0f},

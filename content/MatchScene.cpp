@@ -156,10 +156,11 @@ void AddCourt() {
     GameObject* boards = Make("Boards", env);
     GameObject* leftBoards = Make("LeftBoards", boards->transform());
     GameObject* rightBoards = Make("RightBoards", boards->transform());
+    // The two runs of boards overlap a little in the middle, the right one just behind, so no gap shows.
     GameObject* leftBoard = Make("LeftBoard", leftBoards->transform(), {-4.0f, 0.45f, 3.3f});
-    GameObject* rightBoard = Make("RightBoard", rightBoards->transform(), {4.0f, 0.45f, 3.3f});
+    GameObject* rightBoard = Make("RightBoard", rightBoards->transform(), {4.0f, 0.45f, 3.33f});
     for (GameObject* board : {leftBoard, rightBoard}) {
-        Draw(board, Mesh::RoundedBox({7.9f, 0.9f, 0.25f}, 0.08f, 2), nullptr);
+        Draw(board, Mesh::RoundedBox({8.2f, 0.9f, 0.25f}, 0.08f, 2), nullptr);
     }
 
     GameObject* backdrop = Make("Backdrop", env, {0.0f, 12.0f, 14.0f});
@@ -382,16 +383,17 @@ Hoop AddHoop() {
     burst.playOnAwake = false;
     burst.shape = engine::ParticleShape::Sphere;
     burst.shapeRadius = sv::RING_RADIUS;
-    burst.speed = {2.5f, 6.0f};
-    burst.lifetime = {0.45f, 0.85f};
-    burst.size = {0.12f, 0.26f};
+    burst.speed = {3.0f, 7.0f};
+    burst.lifetime = {0.5f, 0.9f};
+    burst.size = {0.3f, 0.5f};
     burst.gravity = 0.35f;
     burst.drag = 1.5f;
     burst.additive = true;
-    burst.palette = {Rgb(0xFFD23F), Rgb(0xFFF3B0), Rgb(0xFF9F1C), Color::white()};
+    burst.palette = {Rgb(0xFFC21A), Rgb(0xFFD23F), Rgb(0xFF9F1C), Rgb(0xFFE680)};
     burst.endSize = 0.3f;
     burst.bursts = {};
     auto* moment = sparks->AddComponent<BasketMoment>();
+    moment->sparks = 60;
     moment->burst = sparks->AddComponent<engine::ParticleSystem>(burst);
 
     controller->visualGroup = visual->transform();
