@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ErrorWindow.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/LinkHandOff.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/ServiceLibrary.h"
 #include "engine/render/Font.h"
@@ -535,6 +536,15 @@ int RunProgram(int argc, char** argv) {
     // Before anything is written: the log and the store of a running game belong to it alone.
     engine::FolderLock folderLock;
     engine::FolderLock::State lock = folderLock.Lock(folders.data);
+    if (lock == engine::FolderLock::State::InUse && !options.link.empty()) {
+        // A link clicked while the game runs belongs to the running game.
+        std::string why;
+        if (engine::LinkHandOff::Send(folders.data, options.link, why)) {
+            std::cout << "floppy-hoops: the running game takes the link " << options.link << "\n";
+            return 0;
+        }
+        std::cerr << "floppy-hoops: the link was not handed to the running game: " << why << "\n";
+    }
     if (lock == engine::FolderLock::State::InUse) {
         std::cerr
             << "floppy-hoops: the data folder " << folders.data << " is in use by another running game ("
@@ -583,6 +593,10 @@ int RunProgram(int argc, char** argv) {
     if (!options.link.empty()) {
         engine::DeepLinks::Receive(options.link);
     }
+    engine::LinkHandOff linkHandOff;
+    if (lock == engine::FolderLock::State::Held && linkHandOff.Listen(folders.data)) {
+        engine::App::AddSubsystem(&linkHandOff);
+    }
     RegisterScenes();
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
@@ -600,6 +614,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     engine::App::Reset();
+    engine::App::RemoveSubsystem(&linkHandOff);
     physics.reset();
     engine::LocalNotifications::Shutdown();
     engine::DeepLinks::Reset();
