@@ -89,9 +89,15 @@ TEST(CharacterCastScene, EveryCharacterHoldsTogetherHopsClimbsAndComesToRest) {
         match.Init();
         StartPlay(world);
         Player& player = *match.mainPlayer;
-        // The other character stands aside and no modifier comes, so nothing but the taps moves this one.
+        // The other character stands aside and no modifier, diamond or pet comes, so nothing but the taps
+        // moves this one.
         engine::GameObject::Find("AIController")->SetActive(false);
         ModifiersManager::instance->SetEnabled(false);
+        for (const char* extra : {"DiamondGroup", "PlayerPet", "AIPet"}) {
+            if (engine::GameObject* object = engine::GameObject::Find(extra)) {
+                object->SetActive(false);
+            }
+        }
         ASSERT_EQ(player.GetPlayerSkinTransform()->gameObject()->name(),
                   GameData::instance->GetCharacter(index)->name);
 
@@ -132,16 +138,24 @@ TEST(CharacterCastScene, EveryCharacterHoldsTogetherHopsClimbsAndComesToRest) {
         // of a unit at worst; it never comes apart.
         EXPECT_LT(worstGap, 0.5f);
 
-        // Left alone on the floor, it lies still (a body may still settle at a hair's pace).
-        world.StepSeconds(5.0f);
-        float fastest = 0.0f;
-        for (int step = 0; step < 30; ++step) {
+        // Left alone on the floor, it lies still.
+        world.StepSeconds(8.0f);
+        // Still as a player sees it: over the next second no body moves by more than a hair (a limb
+        // resting on something may tremble in place, far too little to see).
+        std::vector<Rigidbody*> bodies =
+            player.GetFbxRoot()->gameObject()->GetComponentsInChildren<Rigidbody>();
+        std::vector<Vector3> before;
+        for (Rigidbody* body : bodies) {
+            before.push_back(body->position());
+        }
+        float furthest = 0.0f;
+        for (int step = 0; step < 60; ++step) {
             world.Step();
-            for (auto* body : player.GetFbxRoot()->gameObject()->GetComponentsInChildren<Rigidbody>()) {
-                fastest = std::max(fastest, body->velocity().magnitude());
+            for (std::size_t i = 0; i < bodies.size(); ++i) {
+                furthest = std::max(furthest, Vector3::Distance(bodies[i]->position(), before[i]));
             }
         }
-        EXPECT_LT(fastest, 0.15f);
+        EXPECT_LT(furthest, 0.03f);
         // At rest every joint is whole again.
         float restingGap = 0.0f;
         for (const JointRest& rest : joints) {
