@@ -5,11 +5,10 @@
 #include "content/CourtCamera.h"
 #include "content/EdgeMarker.h"
 #include "content/MatchExtras.h"
-#include "content/MatchOverlay.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
-#include "content/ScorePop.h"
 #include "content/SceneValues.h"
+#include "content/screens/Screens.h"
 
 #include "game/extras/Glove.h"
 #include "game/extras/GloveCollider.h"
@@ -27,6 +26,8 @@
 #include "game/match/Player.h"
 #include "game/match/VisualHoopController.h"
 #include "game/progression/GameStateManager.h"
+#include "game/screens/BaseMenu.h"
+#include "game/screens/DisplayComponents.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/SetEnvironment.h"
 #include "game/util/StartOrder.h"
@@ -47,6 +48,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cmath>
 #include <memory>
@@ -451,39 +454,6 @@ Pet* AddPet(const char* name, bool isPlayer) {
     return lit;
 }
 
-engine::TextMesh* AddText(const char* name, Transform* parent, const Vector3& position, float size,
-                          const Color& color) {
-    GameObject* object = Make(name, parent, position);
-    auto* text = object->AddComponent<engine::TextMesh>();
-    text->SetCharacterSize(size);
-    text->SetColor(color);
-    return text;
-}
-
-void AddOverlay(CourtCamera* court) {
-    GameObject* overlay = Make("ScoreOverlay");
-    MeshParts bar;
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(sv::PLAYER_SIDE_COLOR));
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(sv::AI_SIDE_COLOR));
-    bar.Add(Mesh::RoundedBox({2.6f, 1.1f, 0.1f}, 0.2f, 3), {0.0f, 0.0f, 0.05f}, Rgb(0x2D3047));
-    Draw(overlay, bar.Build(), Unlit("Overlay", Color::white()));
-    auto* component = overlay->AddComponent<MatchOverlay>();
-    Transform* t = overlay->transform();
-    component->playerScore = AddText("PlayerScore", t, {-2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
-    component->aiScore = AddText("AIScore", t, {2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
-    component->timer = AddText("Timer", t, {0.0f, 0.0f, -0.05f}, 0.8f, Color::white());
-    auto* pop = overlay->AddComponent<ScorePop>();
-    pop->playerScore = component->playerScore;
-    pop->aiScore = component->aiScore;
-    pop->playerPlusOne = AddText("PlayerPlusOne", t, {-2.6f, -0.15f, -0.1f}, 0.8f, Rgb(0xFFD23F));
-    pop->aiPlusOne = AddText("AIPlusOne", t, {2.6f, -0.15f, -0.1f}, 0.8f, Rgb(0xFFD23F));
-    GameObject* banner = Make("BannerGroup");
-    component->banner = AddText("Banner", banner->transform(), {}, 1.6f, Rgb(0xFFD23F));
-    court->topBar = t;
-    court->topBarSize = {7.6f, 1.1f, 0.0f};
-    court->banner = banner->transform();
-}
-
 // A marker at the screen's edge in each side's colour, for a body that flies out of the picture.
 void AddEdgeMarker(const char* name, CourtCamera* court, Player* player, unsigned color) {
     GameObject* object = Make(name);
@@ -523,7 +493,16 @@ CourtCamera* AddViewAndLight() {
 } // namespace
 
 GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
-    auto* menus = Make("Canvas")->AddComponent<MenuController>();
+    // The interface root: every screen under it, one event system that clicks for every button press.
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* menus = canvas->AddComponent<MenuController>();
+    GameObject* events = Make("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<ButtonEventDetector>();
+    for (BaseMenu* screen : BuildScreens(canvas->transform())) {
+        menus->menusList.emplace_back(screen);
+    }
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = StartOrder::MODIFIERS;
 
@@ -582,6 +561,5 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
 
     AddMatchExtras({modifiers, playerPet, aiPet, playerLit, aiLit});
 
-    AddOverlay(court);
     return match;
 }

@@ -4,6 +4,7 @@
 
 #include "game/match/GameplayManager.h"
 #include "game/match/HoopController.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/SetEnvironment.h"
 #include "tests/support/MatchTesting.h"
 #include "tests/support/TestWorld.h"
@@ -12,7 +13,7 @@
 #include "engine/physics/Cloth.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,22 @@ TEST(ScorePopScene, ABasketPopsTheScorersDigitAndAPlusOneThatGoesAgain) {
     TestWorld world(2);
     GameplayManager& match = *LoadMain(world);
     StartPlay(world);
-    auto* pop = engine::GameObject::Find("ScoreOverlay")->GetComponent<ScorePop>();
+    MenuController::instance->ShowMenu(MenuType::GameplayHUD, "");
+    world.Step();
+    auto* pop = engine::GameObject::Find("GameplayHUD")->GetComponent<ScorePop>();
     ASSERT_NE(pop, nullptr);
-    float size = pop->aiScore->characterSize();
+    ASSERT_TRUE(pop->aiPlusOne && pop->playerPlusOne && pop->aiScore && pop->playerScore);
 
     match.Scored(false);
     world.Step(8);
-    EXPECT_EQ(pop->aiPlusOne->text(), "+1");
-    EXPECT_EQ(pop->playerPlusOne->text(), "");
-    EXPECT_GT(pop->aiScore->characterSize(), size * 1.2f);
-    EXPECT_FLOAT_EQ(pop->playerScore->characterSize(), size);
+    EXPECT_EQ(pop->aiPlusOne->text, "+1");
+    EXPECT_EQ(pop->playerPlusOne->text, "");
+    EXPECT_GT(pop->aiScore->localScale().x, 1.2f);
+    EXPECT_FLOAT_EQ(pop->playerScore->localScale().x, 1.0f);
 
     world.StepSeconds(1.2f);
-    EXPECT_EQ(pop->aiPlusOne->text(), "");
-    EXPECT_FLOAT_EQ(pop->aiScore->characterSize(), size);
+    EXPECT_EQ(pop->aiPlusOne->text, "");
+    EXPECT_FLOAT_EQ(pop->aiScore->localScale().x, 1.0f);
 }
 
 TEST(BasketMomentScene, ABasketBurstsFromTheRingShakesItAndSnapsTheNet) {
