@@ -196,9 +196,9 @@ inline const Vector3 VIEW_MIN{-4.15f, -0.15f, -0.9f};
 inline const Vector3 VIEW_MAX{4.15f, CEILING_HEIGHT + 0.25f, 0.9f};
 /// The share of the screen's height the match's top bar (scores and timer) covers.
 inline constexpr float TOP_BAR_SHARE = 0.13f;
-/// Each side's colour: its score panel, its edge marker, its "+1".
-inline constexpr unsigned PLAYER_SIDE_COLOR = 0xF0544F;
-inline constexpr unsigned AI_SIDE_COLOR = 0x3BCEAC;
+/// Each side's colour, as on its score panel in the top bar: its edge marker.
+inline constexpr unsigned PLAYER_SIDE_COLOR = 0x3FA9F5;
+inline constexpr unsigned AI_SIDE_COLOR = 0xFF4D5E;
 
 // The match extras: modifiers, balls, diamonds, pets and effects.
 
