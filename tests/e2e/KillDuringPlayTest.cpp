@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <random>
 #include <string>
@@ -62,7 +63,8 @@ TEST(KillDuringPlay, AHundredKillsLeaveAWholeCoherentStoreEveryTime) {
     TempFolder temp("floppy-kill");
     const std::string store = temp.path() + "/settings.sqlite";
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> killAfterMs(150, 1500);
+    // From the start-up to the second match: a headless match takes about two seconds.
+    std::uniform_int_distribution<int> killAfterMs(200, 2600);
     StoreReading before;
     int progressed = 0;
     for (int kill = 0; kill < 100; ++kill) {
@@ -99,8 +101,15 @@ TEST(KillDuringPlay, AHundredKillsLeaveAWholeCoherentStoreEveryTime) {
             wins += after.Int("currentTournamentWinStatuses_" + std::to_string(round)) == 1;
         }
         EXPECT_EQ(after.Int("currentTournamentNumWins"), wins) << "the tournament's wins and results agree";
-        progressed += after.Int("numTournamentsPlayed") > before.Int("numTournamentsPlayed");
+        bool moved = false;
+        for (const char* key :
+             {"currentTournamentStatus", "currentTournamentNumWins", "numTournamentsPlayed",
+              "currentDiamonds", "trophiesWonBronze", "trophiesWonSilver", "trophiesWonGold"}) {
+            moved = moved || after.Int(key) != before.Int(key);
+        }
+        progressed += moved;
         before = after;
     }
-    EXPECT_GT(progressed, 0) << "the tour went on between the kills";
+    EXPECT_GT(progressed, 10) << "the tour went on between the kills";
+    std::cout << "kills: 100; the stored tour moved on after " << progressed << " of them\n";
 }
