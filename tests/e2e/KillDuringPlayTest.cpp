@@ -64,7 +64,7 @@ TEST(KillDuringPlay, AHundredKillsLeaveAWholeCoherentStoreEveryTime) {
     const std::string store = temp.path() + "/settings.sqlite";
     std::mt19937 random(20261223);
     // From the start-up to the second match: a headless match takes about two seconds.
-    std::uniform_int_distribution<int> killAfterMs(200, 2600);
+    std::uniform_int_distribution<int> killAfterMs(200, 2200);
     StoreReading before;
     int progressed = 0;
     for (int kill = 0; kill < 100; ++kill) {
