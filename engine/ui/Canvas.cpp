@@ -87,10 +87,11 @@ void Canvas::Paint(UiBatch& batch) {
         if (Graphic* graphic = element.graphic) {
             mesh.Clear();
             graphic->PopulateMesh(mesh);
-            for (const auto& component : graphic->gameObject()->components()) {
-                if (auto* modifier = dynamic_cast<MeshModifier*>(component.get());
-                    modifier && component->isActiveAndEnabled()) {
-                    modifier->ModifyMesh(mesh);
+            if (element.modifiers) {
+                for (const auto& [component, modifier] : *element.modifiers) {
+                    if (component->isActiveAndEnabled()) {
+                        modifier->ModifyMesh(mesh);
+                    }
                 }
             }
             for (UiVertex& vertex : mesh.vertices) {
@@ -221,7 +222,8 @@ std::vector<Canvas::Element> Canvas::CollectElements(bool forDrawing) const {
         std::size_t g = 0, r = 0;
         for (bool isGraphic : node.order) {
             if (isGraphic) {
-                out.push_back({node.graphics[g++], nullptr, matrix, mine.clipped, mine.clip});
+                out.push_back(
+                    {node.graphics[g++], nullptr, matrix, mine.clipped, mine.clip, &node.modifiers});
             } else {
                 out.push_back(
                     {nullptr, node.renderers[r++], from.press * fromWorld, mine.clipped, mine.clip});
@@ -247,6 +249,9 @@ void Canvas::Gather(const Transform& node, int parent) const {
     for (const auto& component : object->components()) {
         if (!component->alive() || !component->enabled()) {
             continue;
+        }
+        if (auto* modifier = dynamic_cast<const MeshModifier*>(component.get())) {
+            entry.modifiers.emplace_back(component.get(), modifier);
         }
         if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
             entry.graphics.push_back(graphic);

@@ -7,12 +7,14 @@
 #include "engine/render/UiBatch.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Button;
 class Graphic;
+class MeshModifier;
 class MeshRenderer;
 class RectMask2D;
 class RectTransform;
@@ -58,6 +60,9 @@ public:
     /// Maps a transform's local space to canvas units.
     Matrix4x4 CanvasMatrix(const Transform& transform) const;
 
+    /// The mesh modifiers (a shadow, an outline) on an object, each with its component.
+    using Modifiers = std::vector<std::pair<const Component*, const MeshModifier*>>;
+
     /// One thing to draw, in drawing order.
     struct Element {
         Graphic* graphic = nullptr;
@@ -69,6 +74,8 @@ public:
         bool clipped = false;
         /// In canvas units, when clipped.
         Rect clip;
+        /// The modifiers on the graphic's object; kept by the canvas until the hierarchy changes.
+        const Modifiers* modifiers = nullptr;
     };
     /// Every active, enabled graphic (and 3D renderer) under the canvas, first drawn first. With
     /// `forDrawing`, pressed buttons shrink their contents; hit tests use the elements' true places. Which
@@ -98,6 +105,7 @@ private:
         std::vector<MeshRenderer*> renderers;
         /// Components in order: true for a graphic, false for a renderer.
         std::vector<bool> order;
+        Modifiers modifiers;
     };
 
     static void UpdateAnchoring(Transform& node);
