@@ -12,6 +12,7 @@
 #include "engine/core/FramePacer.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/core/FolderLock.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -22,9 +23,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ErrorWindow.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/ServiceLibrary.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/services/LocalPushNotifications.h"
 #include "game/util/Trace.h"
 
 #include <CLI/CLI.hpp>
@@ -56,6 +61,8 @@ constexpr const char* HELP_FOOTER =
     "Exit status: 0 after a good run, 1 when the game cannot run here, 2 for a bad command line, 3 when "
     "another running game holds the data folder. One game runs per data folder: a second start on a folder "
     "in use is refused and the running game's progress is left untouched.";
+// The game's own link scheme, registered by its desktop file.
+constexpr const char* LINK_SCHEME = "floppyhoops:";
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -81,7 +88,7 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
     return (base / fallbackUnderHome / "floppy-hoops").string();
 }
 
-void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
+void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string& schemeLink) {
     cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
     cli.add_flag("--fullscreen", o.fullscreen, "Play full screen");
     cli.add_option("--size", size, "Window size, WxH (default 540x960)");
@@ -92,6 +99,9 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--mute", o.mute, "No sound device");
     cli.add_flag("--no-analytics", o.noAnalytics, "Write no analytics");
     cli.add_option("--link", o.link, "Open the game with this deep link");
+    cli.add_option("address", schemeLink, "A floppyhoops: link to open the game with (as --link)");
+    cli.add_flag("--notify-test", o.notifyTest,
+                 "Show the return reminder through the desktop's notifications at once, then quit");
     cli.add_flag("--headless", o.headless, "No window and no drawing; a fixed frame time of 1/60 s");
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
@@ -135,8 +145,11 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
     std::string scene = options.scene.empty() ? fallback : options.scene;
     if (!engine::SceneManager::HasScene(scene)) {
-        std::cerr << "floppy-hoops: there is no scene called " << scene
-                  << "\nRun with --help to see the options.\n";
+        std::cerr << "floppy-hoops: there is no scene called " << scene << "; the scenes are:";
+        for (const std::string& name : engine::SceneManager::SceneNames()) {
+            std::cerr << " " << name;
+        }
+        std::cerr << "\nRun with --help to see the options.\n";
         return false;
     }
     engine::SceneManager::LoadScene(scene);
@@ -471,11 +484,12 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
 int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     std::string size;
+    std::string schemeLink;
     bool version = false;
     CLI::App cli{"Floppy Hoops: ragdoll basketball. Tap left or right (A/D, arrows) to jump.",
                  "floppy-hoops"};
     cli.add_flag("--version", version, "Print the version and exit");
-    AddOptions(cli, options, size);
+    AddOptions(cli, options, size, schemeLink);
     cli.footer(HELP_FOOTER);
     try {
         cli.parse(argc, argv);
@@ -493,6 +507,16 @@ int RunProgram(int argc, char** argv) {
         std::cerr << "floppy-hoops: --size wants WxH, for example 540x960, not " << size
                   << "\nRun with --help to see the options.\n";
         return 2;
+    }
+
+    if (!schemeLink.empty()) {
+        if (schemeLink.rfind(LINK_SCHEME, 0) != 0 || !options.link.empty()) {
+            std::cerr << "floppy-hoops: " << schemeLink << " is not an option"
+                      << (options.link.empty() ? "" : " (a link is already given with --link)")
+                      << "\nRun with --help to see the options.\n";
+            return 2;
+        }
+        options.link = schemeLink;
     }
 
     if (!options.exportSounds.empty()) {
@@ -534,10 +558,31 @@ int RunProgram(int argc, char** argv) {
     engine::Log::Message("seed " + std::to_string(seed));
     engine::Random::InitState(seed);
     engine::Resources::SetRoot(folders.resources);
+    engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
     Trace::SetEnabled(options.trace);
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
+    if (options.notifyTest) {
+        std::string why;
+        bool shown = engine::LocalNotifications::Show(
+            LocalPushNotifications::ReturnReminder(engine::DateTime::NowUnixSeconds()), why);
+        if (!shown) {
+            std::cerr << "floppy-hoops: the reminder was not shown: " << why << "\n";
+            engine::Log::Warning("the reminder was not shown: " + why);
+        }
+        engine::StoredSettings::Close();
+        engine::Log::CloseFile();
+        return shown ? 0 : 1;
+    }
+    if (options.noAnalytics) {
+        engine::Log::Message("analytics: off (--no-analytics); nothing is written");
+    } else {
+        engine::Analytics::Open((fs::path(folders.state) / "analytics").string());
+    }
+    if (!options.link.empty()) {
+        engine::DeepLinks::Receive(options.link);
+    }
     RegisterScenes();
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
@@ -556,6 +601,10 @@ int RunProgram(int argc, char** argv) {
 
     engine::App::Reset();
     physics.reset();
+    engine::LocalNotifications::Shutdown();
+    engine::DeepLinks::Reset();
+    engine::PushMessaging::Reset();
+    engine::Analytics::Close();
     engine::AudioDevice::Close();
     engine::StoredSettings::Close();
     engine::Log::Message("stopped");

@@ -16,7 +16,11 @@ struct ProgramOptions {
     bool dev = false;
     bool mute = false;
     bool noAnalytics = false;
+    /// A deep link to open the game with (--link, or a floppyhoops: address given on its own, as the
+    /// desktop file passes it).
     std::string link;
+    /// Show the return reminder through the desktop's notification service at once, then quit.
+    bool notifyTest = false;
     bool headless = false;
     int frames = -1;
     std::string screenshot;

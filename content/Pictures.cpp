@@ -215,4 +215,76 @@ PictureRef ModifierIcon(ModifierType type, int size) {
     return p.Finish();
 }
 
+PictureRef AppIcon(int size) {
+    constexpr int OVERSAMPLE = 4;
+    const int big = size * OVERSAMPLE;
+    Painter p("AppIcon", big, big);
+    const engine::Color court = engine::Color::Hex(0x2B4C9B);
+    const engine::Color ball = engine::Color::Hex(0xF08A24);
+    const engine::Color seam = engine::Color::Hex(0x3A1E0C);
+    const engine::Color ring = engine::Color::Hex(0xE23B3B);
+    // The rounded square.
+    const float r = 0.18f;
+    p.Rectangle(r, 0.02f, 1.0f - r, 0.98f, court);
+    p.Rectangle(0.02f, r, 0.98f, 1.0f - r, court);
+    for (float cx : {r, 1.0f - r}) {
+        for (float cy : {r, 1.0f - r}) {
+            p.Disc(cx, cy, r - 0.02f, court);
+        }
+    }
+    // The backboard behind the hoop.
+    p.Rectangle(0.22f, 0.1f, 0.78f, 0.42f, engine::Color::white());
+    p.Rectangle(0.26f, 0.14f, 0.74f, 0.38f, engine::Color::Hex(0xDCE6F5));
+    p.Rectangle(0.4f, 0.22f, 0.6f, 0.38f, engine::Color::white());
+    // The ball, half through the ring.
+    p.Disc(0.5f, 0.5f, 0.2f, seam);
+    p.Disc(0.5f, 0.5f, 0.18f, ball);
+    p.Rectangle(0.49f, 0.31f, 0.51f, 0.69f, seam);
+    p.Rectangle(0.31f, 0.49f, 0.69f, 0.51f, seam);
+    // The ring and the net hanging under it, in front of the ball.
+    p.Rectangle(0.24f, 0.42f, 0.76f, 0.47f, ring);
+    for (int strand = 0; strand < 5; ++strand) {
+        float x = 0.3f + 0.1f * static_cast<float>(strand);
+        float lean = (0.5f - x) * 0.35f;
+        p.Triangle(x - 0.012f, 0.47f, x + 0.012f, 0.47f, x + lean, 0.8f, engine::Color::white());
+    }
+    p.Rectangle(0.33f, 0.62f, 0.67f, 0.645f, engine::Color::white().WithAlpha(0.85f));
+    PictureRef drawn = p.Finish();
+
+    auto icon = std::make_shared<Picture>();
+    icon->name = "AppIcon";
+    icon->width = size;
+    icon->height = size;
+    icon->rgba.assign(static_cast<std::size_t>(size * size * 4), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Colours are averaged by their coverage, so edges do not darken.
+            float sum[4] = {0, 0, 0, 0};
+            for (int sy = 0; sy < OVERSAMPLE; ++sy) {
+                for (int sx = 0; sx < OVERSAMPLE; ++sx) {
+                    std::size_t at =
+                        (static_cast<std::size_t>(y * OVERSAMPLE + sy) * static_cast<std::size_t>(big) +
+                         static_cast<std::size_t>(x * OVERSAMPLE + sx)) *
+                        4;
+                    float alpha = drawn->rgba[at + 3] / 255.0f;
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += drawn->rgba[at + static_cast<std::size_t>(c)] * alpha;
+                    }
+                    sum[3] += alpha;
+                }
+            }
+            std::size_t out =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
+                4;
+            for (int c = 0; c < 3; ++c) {
+                icon->rgba[out + static_cast<std::size_t>(c)] =
+                    sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
+            }
+            icon->rgba[out + 3] =
+                static_cast<std::uint8_t>(std::lround(sum[3] * 255.0f / (OVERSAMPLE * OVERSAMPLE)));
+        }
+    }
+    return icon;
+}
+
 } // namespace Pictures

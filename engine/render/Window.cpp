@@ -1,9 +1,12 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Gamepads.h"
+#include "engine/render/internal/DesktopWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -109,10 +112,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : "") +
         (window->swapIntervalSet ? "" : ", no swap interval"));
     window->UpdateFrame();
+    Gamepads::Start();
     return window;
 }
 
 Window::~Window() {
+    Gamepads::Stop();
     if (glContext) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext));
     }
@@ -152,12 +157,38 @@ Vector2 Window::WindowToFrame(float x, float y) const {
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(AsWindow(sdlWindow)) &
-            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return coversDisplay || (SDL_GetWindowFlags(AsWindow(sdlWindow)) &
+                             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(AsWindow(sdlWindow), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    SDL_Window* window = AsWindow(sdlWindow);
+    if (coversDisplay || !detail::HasWindowManager(window)) {
+        // Nobody would carry out the switch: the window covers the display itself, and comes back to the
+        // place and size it had.
+        if (on && !coversDisplay) {
+            SDL_GetWindowPosition(window, &windowedRect[0], &windowedRect[1]);
+            SDL_GetWindowSize(window, &windowedRect[2], &windowedRect[3]);
+            SDL_Rect display{};
+            int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+            if (SDL_GetDisplayBounds(index, &display) == 0) {
+                SDL_SetWindowBordered(window, SDL_FALSE);
+                SDL_SetWindowPosition(window, display.x, display.y);
+                SDL_SetWindowSize(window, display.w, display.h);
+                coversDisplay = true;
+            } else {
+                Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+            }
+        } else if (!on && coversDisplay) {
+            SDL_SetWindowSize(window, windowedRect[2], windowedRect[3]);
+            SDL_SetWindowPosition(window, windowedRect[0], windowedRect[1]);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            coversDisplay = false;
+        }
+        UpdateFrame();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
     }
     UpdateFrame();
@@ -178,6 +209,18 @@ void Window::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             isMinimized = !windowSettings.hidden;
+            // Before the loop sleeps in the event queue: the game pauses while it still runs.
+            if (isMinimized) {
+                AppFocus::Set(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!windowSettings.hidden) {
+                AppFocus::Set(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            AppFocus::Set(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -238,6 +281,7 @@ void Window::HandleEvent(const void* raw) {
         Input::QueueText(e.text.text);
         break;
     default:
+        Gamepads::HandleEvent(&e);
         break;
     }
 }

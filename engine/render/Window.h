@@ -85,6 +85,10 @@ private:
     int pixelHeight = 0;
     Rect frameRect;
     bool isMinimized = false;
+    /// Full screen without a window manager: the window itself covers the display.
+    bool coversDisplay = false;
+    /// Where the window was before it covered the display: x, y, width, height.
+    int windowedRect[4] = {0, 0, 0, 0};
     int sampleCount = 0;
     bool swapIntervalSet = false;
     int displayRate = 60;
