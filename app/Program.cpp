@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
-#include "content/MatchOverlay.h"
+#include "app/ScreenAutoplay.h"
+#include "content/HouseAds.h"
 #include "content/Scenes.h"
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ErrorWindow.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/LinkHandOff.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/ServiceLibrary.h"
 #include "engine/render/Font.h"
@@ -41,6 +43,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +58,8 @@ constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
 constexpr const char* WINDOWED_START_SCENE = "Boot";
 // A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
+// Three matches and every screen between them take a few minutes; this is far more than a tournament takes.
+constexpr int HEADLESS_TOURNAMENT_FRAME_LIMIT = 15 * 60 * 60;
 // A second game on a data folder that a running game holds.
 constexpr int FOLDER_IN_USE_STATUS = 3;
 constexpr const char* HELP_FOOTER =
@@ -119,6 +124,12 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string
         ->check(CLI::Range(0, 9));
     cli.add_option("--round", o.round, "Play round N of the tournament (1-3; 3 is the final)")
         ->check(CLI::Range(1, 3));
+    cli.add_option("--ads", o.ads, "How the local ad service fills requests: ready (default), none or fail")
+        ->check(CLI::IsMember({"ready", "none", "fail"}));
+    cli.add_option("--tournaments", o.tournaments,
+                   "With --autoplay: play N whole tournaments through every screen, then quit")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--shots", o.shots, "Write a picture of every screen into DIR each time one has come in");
     cli.add_option("--export-sounds", o.exportSounds,
                    "Write every sound and both music tracks as WAV files into DIR");
 }
@@ -156,53 +167,30 @@ bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
     return true;
 }
 
-// Starts a match once the game scene is up (--match) and lets the AI's rule play the user's side too
-// (--autoplay).
+// Starts a match once the game scene is up (--match), shows its screen, and lets the AI's rule play the
+// user's side too (--autoplay). From then on the screens lead from match to match.
 class MatchStarter {
 public:
-    /// With playOn, a tap or a jump key after a match has ended starts the tournament's next round, so a
-    /// windowed game can be played on until the menus that lead from match to match exist.
-    MatchStarter(const ProgramOptions& options, bool playOn)
-        : match(options.match), autoplay(options.autoplay), playOn(playOn && !options.autoplay),
-          city(options.city), round(options.round) {}
+    explicit MatchStarter(const ProgramOptions& options)
+        : match(options.match), autoplay(options.autoplay), city(options.city), round(options.round) {}
 
     /// Called after every frame.
     void AfterFrame() {
         GameplayManager* controller = GameplayManager::instance;
-        if (!match || !controller || !controller->started()) {
+        if (!match || started || !controller || !controller->started()) {
             return;
         }
-        if (!started) {
-            if (autoplay) {
-                engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
-            }
-            Start(*controller);
-            return;
+        if (autoplay) {
+            engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
         }
-        if (!playOn || !controller->GetGameFinished()) {
-            finishedAt = -1.0;
-            return;
-        }
-        if (finishedAt < 0.0) {
-            finishedAt = engine::Time::time();
-        }
-        // A short pause first, so the tap that ended the match does not start the next one.
-        bool asked =
-            engine::Input::PointerWentDown() || engine::Input::GetKeyDown(engine::Key::A) ||
-            engine::Input::GetKeyDown(engine::Key::D) || engine::Input::GetKeyDown(engine::Key::Left) ||
-            engine::Input::GetKeyDown(engine::Key::Right) || engine::Input::GetKeyDown(engine::Key::Space);
-        if (asked && engine::Time::time() - finishedAt >= PLAY_ON_PAUSE) {
-            controller->Init();
-            Start(*controller);
-        }
+        Start(*controller);
+        ShowMatchScreen();
     }
 
     bool matchStarted() const { return started; }
     bool matchFinished() const {
         return started && GameplayManager::instance && GameplayManager::instance->GetGameFinished();
     }
-
-    static constexpr double PLAY_ON_PAUSE = 2.0;
 
 private:
     void Start(GameplayManager& controller) {
@@ -215,31 +203,45 @@ private:
             controller.StartGameplay();
         }
         started = true;
-        finishedAt = -1.0;
     }
 
     bool match;
     bool autoplay;
-    bool playOn;
     int city;
     int round;
     bool started = false;
-    double finishedAt = -1.0;
 };
 
-const char* ResultName(GameFinishedStatus status) {
-    switch (status) {
-    case GameFinishedStatus::Won:
-        return "Won";
-    case GameFinishedStatus::Lost:
-        return "Lost";
-    case GameFinishedStatus::Draw:
-        return "Draw";
-    case GameFinishedStatus::InProgress:
-        break;
+// The tools that run after every frame: the match starter, the screens' autoplay, the tournament count and
+// the screen pictures, as the options ask.
+class FrameTools {
+public:
+    FrameTools(const ProgramOptions& options, bool print)
+        : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match, print) {
+        if (options.autoplay) {
+            autoplay.emplace();
+        }
+        if (!options.shots.empty() && !options.headless) {
+            std::error_code error;
+            std::filesystem::create_directories(options.shots, error);
+            shots.emplace(options.shots);
+        }
     }
-    return "InProgress";
-}
+    void AfterFrame() {
+        starter.AfterFrame();
+        runner.AfterFrame();
+        if (autoplay) {
+            autoplay->AfterFrame();
+        }
+        if (shots) {
+            shots->AfterFrame();
+        }
+    }
+    MatchStarter starter;
+    TournamentRunner runner;
+    std::optional<ScreenAutoplay> autoplay;
+    std::optional<ScreenShots> shots;
+};
 
 int RunHeadless(const ProgramOptions& options) {
     // Nothing is drawn, but text, particles and cameras do what they would for a drawn frame.
@@ -250,43 +252,47 @@ int RunHeadless(const ProgramOptions& options) {
         std::cerr << "floppy-hoops: --screenshot needs a window; it is not written with --headless\n";
         status = 1;
     }
+    if (!options.shots.empty()) {
+        std::cerr << "floppy-hoops: --shots needs a window; no pictures are written with --headless\n";
+        status = 1;
+    }
     if (LoadStartScene(options, "Boot")) {
-        MatchStarter starter(options, false);
-        // A match without a frame count plays to its end.
+        FrameTools tools(options, true);
+        bool tournaments = options.tournaments > 0;
+        // A match without a frame count plays to its end; tournaments play until the last one ends.
         bool untilTheEnd = options.match && options.frames < 0;
+        int frameLimit =
+            tournaments ? HEADLESS_TOURNAMENT_FRAME_LIMIT * options.tournaments : HEADLESS_MATCH_FRAME_LIMIT;
         engine::FrameTimes times;
         auto first = std::chrono::steady_clock::now();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             auto begin = std::chrono::steady_clock::now();
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
-            starter.AfterFrame();
+            tools.AfterFrame();
             auto end = std::chrono::steady_clock::now();
             times.Add(std::chrono::duration<double>(end - begin).count(),
                       std::chrono::duration<double>(begin - first).count());
             if (engine::App::quitRequested()) {
                 break;
             }
-            if (untilTheEnd && (starter.matchFinished() || frame >= HEADLESS_MATCH_FRAME_LIMIT)) {
+            bool ended = tournaments ? tools.runner.done() : tools.starter.matchFinished();
+            if (untilTheEnd && (ended || frame >= frameLimit)) {
+                break;
+            }
+            if (tournaments && options.frames < 0 && !options.match && (ended || frame >= frameLimit)) {
                 break;
             }
         }
         if (options.frameStats) {
             std::cout << times.Report() << std::endl;
         }
-        if (options.match) {
-            GameplayManager* controller = GameplayManager::instance;
-            if (starter.matchFinished()) {
-                char line[128];
-                std::snprintf(line, sizeof line, "result: %s %d-%d time-left %.2f diamonds %d",
-                              ResultName(controller->GetGameFinishedStatus()), controller->GetPlayerScore(),
-                              controller->GetAIScore(), controller->GetTimer(),
-                              controller->GetDiamondsCollected());
-                std::cout << line << std::endl;
-                engine::Log::Message(line);
-            } else if (untilTheEnd) {
-                std::cerr << "floppy-hoops: the match did not end (see the log)\n";
-                status = 1;
-            }
+        if (tournaments && !tools.runner.done()) {
+            std::cerr << "floppy-hoops: " << tools.runner.finished() << " of " << options.tournaments
+                      << " tournaments were played (see the log)\n";
+            status = 1;
+        } else if (untilTheEnd && !tournaments && !tools.starter.matchFinished()) {
+            std::cerr << "floppy-hoops: the match did not end (see the log)\n";
+            status = 1;
         }
     } else {
         status = 2;
@@ -359,9 +365,8 @@ int RunWindowed(const ProgramOptions& options) {
         });
     }
     int status = 0;
-    MatchOverlay::showPlayOn = options.match && !options.autoplay;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
-        MatchStarter starter(options, true);
+        FrameTools tools(options, false);
         FrameTimer timer;
         engine::FrameTimes times;
         // Where showing a frame does not wait for the display, the loop sleeps to its rate.
@@ -382,7 +387,10 @@ int RunWindowed(const ProgramOptions& options) {
             last = now;
             // The first frame has no frame before it; it counts as one ordinary frame.
             engine::App::Tick(frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds));
-            starter.AfterFrame();
+            tools.AfterFrame();
+            if (options.tournaments > 0 && tools.runner.done()) {
+                break;
+            }
             times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count(),
                       std::chrono::duration<double>(now - first).count());
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
@@ -535,6 +543,15 @@ int RunProgram(int argc, char** argv) {
     // Before anything is written: the log and the store of a running game belong to it alone.
     engine::FolderLock folderLock;
     engine::FolderLock::State lock = folderLock.Lock(folders.data);
+    if (lock == engine::FolderLock::State::InUse && !options.link.empty()) {
+        // A link clicked while the game runs belongs to the running game.
+        std::string why;
+        if (engine::LinkHandOff::Send(folders.data, options.link, why)) {
+            std::cout << "floppy-hoops: the running game takes the link " << options.link << "\n";
+            return 0;
+        }
+        std::cerr << "floppy-hoops: the link was not handed to the running game: " << why << "\n";
+    }
     if (lock == engine::FolderLock::State::InUse) {
         std::cerr
             << "floppy-hoops: the data folder " << folders.data << " is in use by another running game ("
@@ -562,6 +579,9 @@ int RunProgram(int argc, char** argv) {
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
     Trace::SetEnabled(options.trace);
+    HouseAds::fill = options.ads == "none"   ? engine::AdFill::None
+                     : options.ads == "fail" ? engine::AdFill::Fail
+                                             : engine::AdFill::Ready;
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
     if (options.notifyTest) {
         std::string why;
@@ -583,6 +603,10 @@ int RunProgram(int argc, char** argv) {
     if (!options.link.empty()) {
         engine::DeepLinks::Receive(options.link);
     }
+    engine::LinkHandOff linkHandOff;
+    if (lock == engine::FolderLock::State::Held && linkHandOff.Listen(folders.data)) {
+        engine::App::AddSubsystem(&linkHandOff);
+    }
     RegisterScenes();
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
@@ -600,6 +624,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     engine::App::Reset();
+    engine::App::RemoveSubsystem(&linkHandOff);
     physics.reset();
     engine::LocalNotifications::Shutdown();
     engine::DeepLinks::Reset();

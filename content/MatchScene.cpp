@@ -1,10 +1,10 @@
 #include "content/MatchScene.h"
 #include "content/ArtTextures.h"
 #include "content/MatchExtras.h"
-#include "content/MatchOverlay.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
 #include "content/SceneValues.h"
+#include "content/screens/Screens.h"
 
 #include "game/extras/Glove.h"
 #include "game/extras/GloveCollider.h"
@@ -22,6 +22,8 @@
 #include "game/match/Player.h"
 #include "game/match/VisualHoopController.h"
 #include "game/progression/GameStateManager.h"
+#include "game/screens/BaseMenu.h"
+#include "game/screens/DisplayComponents.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/SetEnvironment.h"
 #include "game/util/StartOrder.h"
@@ -40,6 +42,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cmath>
 #include <memory>
@@ -280,9 +284,8 @@ Hoop AddHoop() {
                    {0.26f, 0.16f, 0.26f});
     Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));
     glove->AddComponent<Glove>();
-    // The punch: a solid ball on the glove's fist, on a kinematic body that turns with it.
+    // The punch: a solid ball on the glove's fist that turns with it.
     GameObject* fist = Make("GloveCollider", glove->transform(), {-0.75f, 0.0f, 0.0f});
-    fist->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     auto* fistShape = fist->AddComponent<engine::SphereCollider>();
     fistShape->SetRadius(0.4f);
     fist->AddComponent<GloveCollider>();
@@ -344,30 +347,6 @@ Pet* AddPet(const char* name, bool isPlayer) {
     return lit;
 }
 
-engine::TextMesh* AddText(const char* name, Transform* parent, const Vector3& position, float size,
-                          const Color& color) {
-    GameObject* object = Make(name, parent, position);
-    auto* text = object->AddComponent<engine::TextMesh>();
-    text->SetCharacterSize(size);
-    text->SetColor(color);
-    return text;
-}
-
-void AddOverlay() {
-    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 10.9f, -4.0f});
-    MeshParts bar;
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(0xF0544F));
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(0x3BCEAC));
-    bar.Add(Mesh::RoundedBox({2.6f, 1.1f, 0.1f}, 0.2f, 3), {0.0f, 0.0f, 0.05f}, Rgb(0x2D3047));
-    Draw(overlay, bar.Build(), Unlit("Overlay", Color::white()));
-    auto* component = overlay->AddComponent<MatchOverlay>();
-    Transform* t = overlay->transform();
-    component->playerScore = AddText("PlayerScore", t, {-2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
-    component->aiScore = AddText("AIScore", t, {2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
-    component->timer = AddText("Timer", t, {0.0f, 0.0f, -0.05f}, 0.8f, Color::white());
-    component->banner = AddText("Banner", t, {0.0f, -6.6f, -0.5f}, 1.6f, Rgb(0xFFD23F));
-}
-
 void AddViewAndLight() {
     engine::RenderSettings::Reset();
     engine::RenderSettings::ambientLight = Color(0.68f, 0.68f, 0.8f);
@@ -386,7 +365,16 @@ void AddViewAndLight() {
 } // namespace
 
 GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
-    auto* menus = Make("Canvas")->AddComponent<MenuController>();
+    // The interface root: every screen under it, one event system that clicks for every button press.
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* menus = canvas->AddComponent<MenuController>();
+    GameObject* events = Make("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<ButtonEventDetector>();
+    for (BaseMenu* screen : BuildScreens(canvas->transform())) {
+        menus->menusList.emplace_back(screen);
+    }
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = StartOrder::MODIFIERS;
 
@@ -441,6 +429,5 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
 
     AddMatchExtras({modifiers, playerPet, aiPet, playerLit, aiLit});
 
-    AddOverlay();
     return match;
 }

@@ -1,5 +1,6 @@
 #include "content/ProgressionObjects.h"
 #include "content/Catalogue.h"
+#include "content/HouseAds.h"
 
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
@@ -37,7 +38,7 @@ void AddServicesObject() {
     // The guard marks the object to survive scene loads when it starts.
     engine::GameObject* services = engine::GameObject::Create("Services");
     services->AddComponent<AnalyticsManager>();
-    services->AddComponent<AdsManager>();
+    services->AddComponent<AdsManager>()->SetProvider(HouseAds::MakeProvider());
     services->AddComponent<ServicesManager>();
     services->AddComponent<LocalPushNotifications>();
     services->AddComponent<AttributionManager>();

@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <iterator>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +33,22 @@ protected:
 
 bool Has(const std::string& output, const std::string& text) {
     return output.find(text) != std::string::npos;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Waits up to ten seconds of wall time for a condition that another process brings about.
+bool Eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200; ++i) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 } // namespace
@@ -95,4 +118,34 @@ TEST_F(ServicesProgram, EachLaunchLeavesOneReminderTwoDaysAhead) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("1\t", 0), 0u) << lines[0];
     EXPECT_TRUE(Has(lines[0], "\tKeep on dunking!\tDon\u2019t let the brothers down.")) << lines[0];
+}
+
+TEST_F(ServicesProgram, ALinkClickedWhileTheGameRunsIsHandedToTheRunningGame) {
+    pid_t running = fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        std::string program = std::string(FLOPPY_BINARY_DIR) + "/floppy-hoops";
+        execl(program.c_str(), program.c_str(), "--headless", "--frames", "100000000", "--data-dir",
+              folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool listening = Eventually([&] { return fs::exists(folder + "/links.sock"); });
+    ProgramRun second = listening ? Run("--headless --frames 1 'floppyhoops:tour#paris'") : ProgramRun{};
+    bool received =
+        listening && Eventually([&] {
+            return Has(ReadAll(folder + "/floppy-hoops.log"), "DEEP LINK RECIEVED : floppyhoops:tour#paris");
+        });
+    kill(running, SIGTERM);
+    int status = 0;
+    waitpid(running, &status, 0);
+
+    ASSERT_TRUE(listening) << "the running game opened no socket for links";
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(Has(second.output, "the running game takes the link")) << second.output;
+    EXPECT_TRUE(received);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the running game stops cleanly";
+    EXPECT_FALSE(fs::exists(folder + "/links.sock"));
 }

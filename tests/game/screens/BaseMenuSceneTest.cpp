@@ -111,11 +111,10 @@ TEST(BaseMenu, ABackPressIsHandledOnceByTheScreenOnTop) {
         TestWorld world;
         Screens screens = Build(popupFirst);
         screens.popup->closesItself = true;
-        world.Step();
         for (CountingMenu* menu : {screens.below, screens.popup}) {
-            menu->Init();
-            menu->Enable("");
+            screens.controller->menusList.emplace_back(menu);
         }
+        world.Step();
         screens.controller->ShowMenu(MenuType::EndScreen, "");
         screens.controller->ShowMenu(MenuType::QuitTournamentScreen, "");
 

@@ -1,0 +1,48 @@
+#include "content/screens/Screens.h"
+
+#include "content/UiArt.h"
+#include "content/UiBuilder.h"
+
+#include "game/screens/BaseMenu.h"
+#include "game/screens/DisplayComponents.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RawImage.h"
+
+#include <array>
+
+std::vector<BaseMenu*> BuildScreens(engine::Transform* canvas) {
+    std::vector<BaseMenu*> screens = {
+        BuildGameplayHUD(canvas),        BuildEndScreen(canvas),    BuildDiamondScreen(canvas),
+        BuildTournamentScreen(canvas),   BuildTrophyScreen(canvas), BuildQuitTournamentPopup(canvas),
+        BuildNoAdAvailablePopup(canvas),
+    };
+    BuildSplash(canvas);
+    return screens;
+}
+
+void BuildSplash(engine::Transform* canvas) {
+    constexpr std::array<ui::Node, 3> NODES{{
+        {.path = "Picture", .kind = ui::Kind::Picture, .stretch = true},
+        {.path = "Title",
+         .kind = ui::Kind::Title,
+         .position = {0, 190},
+         .size = {340, 70},
+         .text = "FLOPPY HOOPS",
+         .color = ui::palette::GOLD,
+         .fontSize = 44},
+        {.path = "Line",
+         .kind = ui::Kind::Label,
+         .position = {0, 142},
+         .size = {320, 30},
+         .text = "Tap left or right to jump",
+         .color = ui::palette::WHITE,
+         .fontSize = 18},
+    }};
+    ui::Built built = ui::BuildScreen("Splash", canvas, NODES);
+    if (auto* picture = built.Get<engine::RawImage>("Picture")) {
+        picture->texture = UiArt::Splash();
+        picture->raycastTarget = true;
+    }
+    built.root->AddComponent<SplashScreen>();
+}
