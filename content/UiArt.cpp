@@ -81,7 +81,8 @@ using Paint = std::function<Color(P)>;
 class Canvas {
 public:
     Canvas(int width, int height)
-        : w(width), h(height), pixels(static_cast<std::size_t>(width * height), Color(0.0f, 0.0f, 0.0f, 0.0f)) {}
+        : w(width), h(height),
+          pixels(static_cast<std::size_t>(width * height), Color(0.0f, 0.0f, 0.0f, 0.0f)) {}
 
     void Fill(const Shape& shape, const Paint& paint, float softness = 1.0f) {
         for (int y = 0; y < h; ++y) {
