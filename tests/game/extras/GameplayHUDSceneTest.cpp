@@ -174,3 +174,13 @@ TEST(GameplayHUD, AModifierNamePopsInAndARestartBeginsSmallAgain) {
     world.StepSeconds(2.2f);
     EXPECT_NEAR(Hud()->modifierNameGroup->localScale().x, 0.01f, 1e-4f) << "out again after 2 s";
 }
+
+TEST(GameplayHUD, TheChaseBannerTakesItsLocalisedTextWhenTheSceneStarts) {
+    TestWorld world;
+    MatchTesting::LoadMain(world);
+    engine::Transform* hud = GameplayHUD::instance ? GameplayHUD::instance->transform() : nullptr;
+    ASSERT_NE(hud, nullptr);
+    engine::Transform* banner = hud->Find("HUD/CopChaseStarted");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->gameObject()->GetComponent<engine::Text>()->text, "EVADE THE COPS!");
+}
