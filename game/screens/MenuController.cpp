@@ -1,9 +1,25 @@
 #include "game/screens/MenuController.h"
 
+#include "game/screens/BaseMenu.h"
+#include "game/services/AudioManager.h"
+#include "game/util/Trace.h"
+
+#include "engine/core/GameObject.h"
+
 MenuController* MenuController::instance = nullptr;
 
 void MenuController::Start() {
     instance = this;
+    for (const auto& ref : menusList) {
+        if (BaseMenu* menu = ref.get()) {
+            menu->gameObject()->SetActive(true);
+            menu->Init();
+            menu->Disable();
+        }
+    }
+    if (Find(MenuType::MainMenuScreen)) {
+        ShowMenu(MenuType::MainMenuScreen, "");
+    }
 }
 
 void MenuController::OnDestroy() {
@@ -30,16 +46,55 @@ bool MenuController::IsPopup(MenuType type) {
     }
 }
 
+BaseMenu* MenuController::Find(MenuType type) const {
+    for (const auto& ref : menusList) {
+        if (BaseMenu* menu = ref.get(); menu && menu->Type() == type) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+void MenuController::EnableMenu(BaseMenu* menu, const std::string& arguments) {
+    if (!menu) {
+        return;
+    }
+    if (!menu->gameObject()->activeSelf()) {
+        menu->Enable(arguments);
+        if (AudioManager::instance) {
+            AudioManager::instance->PlaySoundEffect("MenuSlide");
+        }
+    }
+    menu->UpdateValues();
+}
+
+void MenuController::DisableMenu(BaseMenu* menu) {
+    if (menu && menu->gameObject()->activeSelf()) {
+        menu->Disable();
+    }
+}
+
 void MenuController::ShowMenu(MenuType type, const std::string& arguments) {
-    shownHistory.push_back({type, arguments});
-    if (!IsPopup(type) && !currentMenus.empty()) {
+    BaseMenu* menu = Find(type);
+    shownHistory.push_back({type, arguments, menu});
+    bool popup = menu ? menu->IsPopup() : IsPopup(type);
+    if (!popup && !currentMenus.empty()) {
+        DisableMenu(currentMenus.back().menu.get());
         currentMenus.pop_back();
     }
-    currentMenus.push_back({type, arguments});
+    if (menu) {
+        Trace::Event("screen", {{"name", menu->name()}, {"arguments", arguments}});
+    }
+    EnableMenu(menu, arguments);
+    currentMenus.push_back({type, arguments, menu});
 }
 
 void MenuController::BackButtonCallback(const std::string&) {
+    if (currentMenus.size() > 1) {
+        EnableMenu(currentMenus[currentMenus.size() - 2].menu.get(), "");
+    }
     if (!currentMenus.empty()) {
+        DisableMenu(currentMenus.back().menu.get());
         currentMenus.pop_back();
     }
 }
@@ -49,6 +104,11 @@ bool MenuController::IsOnTop(MenuType type) const {
 }
 
 void MenuController::ClearMenusList() {
+    for (const ShownMenu& shown : currentMenus) {
+        if (BaseMenu* menu = shown.menu.get()) {
+            menu->Disable();
+        }
+    }
     currentMenus.clear();
     ++clearCount;
 }

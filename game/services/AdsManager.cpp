@@ -1,6 +1,9 @@
 #include "game/services/AdsManager.h"
 
+#include "game/progression/StoredKeys.h"
+
 #include "engine/core/Log.h"
+#include "engine/core/StoredSettings.h"
 
 AdsManager* AdsManager::instance = nullptr;
 
@@ -32,6 +35,30 @@ const char* AdPlacementName(AdPlacement placement) {
 
 void AdsManager::Start() {
     instance = this;
+    if (engine::StoredSettings::isOpen()) {
+        if (!engine::StoredSettings::HasKey(StoredKeys::ADS_CONSENT)) {
+            engine::StoredSettings::SetInt(StoredKeys::ADS_CONSENT, 0);
+            engine::StoredSettings::Save();
+        }
+        adsConsent = engine::StoredSettings::GetInt(StoredKeys::ADS_CONSENT, 0) == 1;
+    }
+}
+
+void AdsManager::SetConsent(bool value) {
+    adsConsent = value;
+    if (engine::StoredSettings::isOpen()) {
+        engine::StoredSettings::SetInt(StoredKeys::ADS_CONSENT, value ? 1 : 0);
+        engine::StoredSettings::Save();
+    }
+}
+
+void AdsManager::ShowAd(std::string_view kind, AdPlacement placement) {
+    engine::Log::Message("ads: " + std::string(kind) + " for the placement " + AdPlacementName(placement));
+    if (kind == "banner") {
+        LoadBanner();
+    } else if (kind == "rewardedvideo" && placement == AdPlacement::CustomizationScreenRewardedAd) {
+        CustomizationScreenAdFinished.Invoke(true);
+    }
 }
 
 void AdsManager::OnDestroy() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+#include <string_view>
 
 /// Where an ad is shown; the member's name is the placement name sent to the ad service.
 enum class AdPlacement {
@@ -32,6 +35,16 @@ public:
     void LoadBanner();
     /// How many banners have been asked for since the object started.
     int GetBannerLoadRequests() const { return bannerLoadRequests; }
+
+    /// The user's consent to personalised ads, mirrored in the store under "AdsConsent".
+    bool adsConsent = false;
+    /// Stores the consent at once and holds it.
+    void SetConsent(bool value);
+    /// The customisation screen's rewarded video ended: true when it was watched to its reward.
+    engine::Event<bool> CustomizationScreenAdFinished;
+    /// Shows an ad of `kind` ("banner", "interstitial", "rewardedvideo") for `placement`. Until the ad
+    /// service is in, a rewarded video completes at once with its reward.
+    void ShowAd(std::string_view kind, AdPlacement placement);
 
 private:
     int bannerLoadRequests = 0;

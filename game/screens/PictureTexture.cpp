@@ -1,0 +1,59 @@
+#include "game/screens/PictureTexture.h"
+
+#include "game/progression/City.h"
+#include "game/progression/GameStateManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+#include <map>
+#include <string>
+
+std::shared_ptr<engine::Texture> TextureOf(const PictureRef& picture) {
+    if (!picture) {
+        return nullptr;
+    }
+    // Keyed by the picture itself; a weak key would let a freed picture's address be reused.
+    static std::map<PictureRef, std::shared_ptr<engine::Texture>> made;
+    auto found = made.find(picture);
+    if (found != made.end()) {
+        return found->second;
+    }
+    auto texture = engine::Texture::FromPixels(picture->width, picture->height, picture->rgba);
+    made.emplace(picture, texture);
+    return texture;
+}
+
+void ShowPicture(engine::RawImage* image, const PictureRef& picture) {
+    if (image) {
+        image->texture = TextureOf(picture);
+    }
+}
+
+void DrawCityProgress(engine::Text* trophiesValue, engine::Image* trophyBarFill, engine::Transform* tip) {
+    GameStateManager* state = GameStateManager::instance;
+    if (!state) {
+        return;
+    }
+    const Tour& tour = state->GetCurrentTour();
+    const City& city = tour.IsTourCompleted() ? tour.GetPreviousCity() : tour.GetCurrentCity();
+    int count = city.GetCurentGoldTrophiesCount();
+    int required = city.GetNumGoldTrophiesRequired();
+    if (trophiesValue) {
+        trophiesValue->text = std::to_string(count) + "/" + std::to_string(required);
+    }
+    float fill = required > 0 ? static_cast<float>(count) / static_cast<float>(required) : 0.0f;
+    if (trophyBarFill) {
+        trophyBarFill->fillAmount = fill;
+    }
+    if (tip) {
+        float scale = fill < 0.02f ? 0.001f : 1.0f;
+        tip->SetLocalScale({scale, scale, scale});
+        tip->SetLocalPosition({-41.0f + (48.5f - -41.0f) * fill, 0.0f, tip->localPosition().z});
+    }
+}
