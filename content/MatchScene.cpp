@@ -367,7 +367,8 @@ void AddViewAndLight() {
 } // namespace
 
 GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
-    auto* menus = Make("Canvas")->AddComponent<MenuController>();
+    // The interface root is an interface element, so the screens under it are placed by their anchors.
+    auto* menus = GameObject::CreateUI("Canvas")->AddComponent<MenuController>();
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = StartOrder::MODIFIERS;
 

@@ -1,4 +1,8 @@
 #include "content/Scenes.h"
+
+#include "content/screens/Screens.h"
+#include "game/match/GameplayManager.h"
+#include "game/screens/MenuController.h"
 #include "content/ProgressionObjects.h"
 
 #include "content/GalleryScenes.h"
@@ -24,7 +28,10 @@ void BuildBoot() {
 void BuildMain() {
     ProgressionObjects progression = AddProgressionObjects();
     BuildAudioManagerObject(StoredSoundSwitches());
-    AddMatchObjects(progression);
+    GameplayManager* match = AddMatchObjects(progression);
+    if (MenuController* menus = match->menuController.get()) {
+        AddScreens(menus);
+    }
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include "game/util/Trace.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 MenuController* MenuController::instance = nullptr;
 
 void MenuController::Start() {
     instance = this;
+    // Screens measure where their buttons sit while they set up, so the canvas is laid out first.
+    if (auto* canvas = GetComponent<engine::Canvas>()) {
+        canvas->UpdateFrame();
+    }
     for (const auto& ref : menusList) {
         if (BaseMenu* menu = ref.get()) {
             menu->gameObject()->SetActive(true);
