@@ -29,7 +29,8 @@ TEST(MainScene, BootLoadsMainWhoseProgressionObjectsStartInOrderAndLoadTheStore)
     }
     EXPECT_FALSE(world.log().Contains("have not started"));
     EXPECT_EQ(engine::StoredSettings::GetString("currentTournamentName"), "NEW YORK CITY");
-    EXPECT_EQ(AdsManager::instance->GetBannerLoadRequests(), 1);
+    // The game state asks for the banner when it loads, and the main menu once more when it sets up.
+    EXPECT_EQ(AdsManager::instance->GetBannerLoadRequests(), 2);
 
     // Loading Main again builds its objects afresh; the services object stays the same one.
     AnalyticsManager* analytics = AnalyticsManager::instance;
