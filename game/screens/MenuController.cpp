@@ -11,6 +11,7 @@ MenuController* MenuController::instance = nullptr;
 
 void MenuController::Start() {
     instance = this;
+    BaseMenu::ForgetBackPress();
     // Screens measure where their buttons sit while they set up, so the canvas is laid out first.
     if (auto* canvas = GetComponent<engine::Canvas>()) {
         canvas->UpdateFrame();

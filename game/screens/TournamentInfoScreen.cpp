@@ -312,6 +312,7 @@ void TournamentInfoScreen::RewardButtonCallback(int index) {
     if (!StoredSettings::HasKey(StoredKeys::WELCOME_TUTORIAL) &&
         index == static_cast<int>(barGroups.size()) - 1 && tutorialSequenceNumber == 1) {
         tutorialSequenceNumber = 2;
+        StopRoutine("TutorialHand");
         StartRoutine("TutorialHand", BackHandSequence());
     }
 }
@@ -336,7 +337,6 @@ engine::Routine TournamentInfoScreen::RewardHandSequence() {
 }
 
 engine::Routine TournamentInfoScreen::BackHandSequence() {
-    StopRoutine("TutorialHand");
     Show("TutorialGroup", false);
     co_await engine::WaitForSeconds{1.0f};
     PlaceHand(Child("BackButtonTop"), {0.5f, -0.25f, 0.0f}, 2);
