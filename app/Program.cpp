@@ -1,10 +1,12 @@
 #include "app/Program.h"
 
-#include "content/MatchOverlay.h"
+#include "app/ScreenAutoplay.h"
+#include "content/HouseAds.h"
 #include "content/Scenes.h"
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameplayManager.h"
+#include "game/progression/GameStateManager.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
@@ -24,13 +26,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +48,8 @@ constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
 constexpr const char* WINDOWED_START_SCENE = "Boot";
 // A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
+// Three matches and every screen between them take a few minutes; this is far more than a tournament takes.
+constexpr int HEADLESS_TOURNAMENT_FRAME_LIMIT = 15 * 60 * 60;
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -86,6 +94,19 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_option(
+           "--city", o.city,
+           "Play in city N of the tour (0-9), its look and its modifiers, without changing the stored "
+           "progress")
+        ->check(CLI::Range(0, 9));
+    cli.add_option("--round", o.round, "Play round N of the tournament (1-3; 3 is the final)")
+        ->check(CLI::Range(1, 3));
+    cli.add_option("--ads", o.ads, "How the local ad service fills requests: ready (default), none or fail")
+        ->check(CLI::IsMember({"ready", "none", "fail"}));
+    cli.add_option("--tournaments", o.tournaments,
+                   "With --autoplay: play N whole tournaments through every screen, then quit")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--shots", o.shots, "Write a picture of every screen into DIR each time one has come in");
     cli.add_option("--export-sounds", o.exportSounds,
                    "Write every sound and both music tracks as WAV files into DIR");
 }
@@ -120,44 +141,24 @@ bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
     return true;
 }
 
-// Starts a match once the game scene is up (--match) and lets the AI's rule play the user's side too
-// (--autoplay).
+// Starts a match once the game scene is up (--match), shows its screen, and lets the AI's rule play the
+// user's side too (--autoplay). From then on the screens lead from match to match.
 class MatchStarter {
 public:
-    /// With playOn, a tap or a jump key after a match has ended starts the tournament's next round, so a
-    /// windowed game can be played on until the menus that lead from match to match exist.
-    MatchStarter(const ProgramOptions& options, bool playOn)
-        : match(options.match), autoplay(options.autoplay), playOn(playOn && !options.autoplay) {}
+    explicit MatchStarter(const ProgramOptions& options)
+        : match(options.match), autoplay(options.autoplay), city(options.city), round(options.round) {}
 
     /// Called after every frame.
     void AfterFrame() {
         GameplayManager* controller = GameplayManager::instance;
-        if (!match || !controller || !controller->started()) {
+        if (!match || started || !controller || !controller->started()) {
             return;
         }
-        if (!started) {
-            if (autoplay) {
-                engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
-            }
-            Start(*controller);
-            return;
+        if (autoplay) {
+            engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
         }
-        if (!playOn || !controller->GetGameFinished()) {
-            finishedAt = -1.0;
-            return;
-        }
-        if (finishedAt < 0.0) {
-            finishedAt = engine::Time::time();
-        }
-        // A short pause first, so the tap that ended the match does not start the next one.
-        bool asked =
-            engine::Input::PointerWentDown() || engine::Input::GetKeyDown(engine::Key::A) ||
-            engine::Input::GetKeyDown(engine::Key::D) || engine::Input::GetKeyDown(engine::Key::Left) ||
-            engine::Input::GetKeyDown(engine::Key::Right) || engine::Input::GetKeyDown(engine::Key::Space);
-        if (asked && engine::Time::time() - finishedAt >= PLAY_ON_PAUSE) {
-            controller->Init();
-            Start(*controller);
-        }
+        Start(*controller);
+        ShowMatchScreen();
     }
 
     bool matchStarted() const { return started; }
@@ -165,39 +166,95 @@ public:
         return started && GameplayManager::instance && GameplayManager::instance->GetGameFinished();
     }
 
-    static constexpr double PLAY_ON_PAUSE = 2.0;
-
 private:
     void Start(GameplayManager& controller) {
+        if (ApplyCityAndRound()) {
+            controller.Init();
+        }
         if (controller.GetStartedFromInitial() && GameController::instance) {
             GameController::instance->StartGameplay();
         } else {
             controller.StartGameplay();
         }
         started = true;
-        finishedAt = -1.0;
+    }
+
+    // Puts the live tour in the asked city and the live tournament at the asked round. The tour is changed in
+    // memory only; the tournament records the match as usual. True when something changed.
+    bool ApplyCityAndRound() const {
+        GameStateManager* state = GameStateManager::instance;
+        if (!state || (city < 0 && round < 0)) {
+            return false;
+        }
+        if (city >= 0) {
+            const Tour& tour = state->GetCurrentTour();
+            std::vector<City> cities;
+            for (int i = 0; i < tour.GetNumCities(); ++i) {
+                cities.push_back(tour.GetCityAtIndex(i));
+            }
+            int index = std::min(city, static_cast<int>(cities.size()) - 1);
+            if (index != city) {
+                engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
+                                     std::to_string(cities.size()) + " cities; playing in city " +
+                                     std::to_string(index));
+            }
+            if (index >= 0) {
+                state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
+            }
+        }
+        if (round >= 1) {
+            static constexpr TournamentStatus BEFORE_ROUND[3] = {TournamentStatus::NotStarted,
+                                                                 TournamentStatus::QuarterFinished,
+                                                                 TournamentStatus::SemiFinished};
+            Tournament& tournament = state->GetCurrentTournament();
+            Tournament::Numbers results{};
+            for (int i = 0; i + 1 < round; ++i) {
+                results[static_cast<std::size_t>(i)] = 1;
+            }
+            tournament.SetWinStatuses(results);
+            tournament.SetNumberOfWins(round - 1);
+            tournament.SetStatus(BEFORE_ROUND[round - 1]);
+        }
+        return true;
     }
 
     bool match;
     bool autoplay;
-    bool playOn;
+    int city;
+    int round;
     bool started = false;
-    double finishedAt = -1.0;
 };
 
-const char* ResultName(GameFinishedStatus status) {
-    switch (status) {
-    case GameFinishedStatus::Won:
-        return "Won";
-    case GameFinishedStatus::Lost:
-        return "Lost";
-    case GameFinishedStatus::Draw:
-        return "Draw";
-    case GameFinishedStatus::InProgress:
-        break;
+// The tools that run after every frame: the match starter, the screens' autoplay, the tournament count and
+// the screen pictures, as the options ask.
+class FrameTools {
+public:
+    FrameTools(const ProgramOptions& options, bool print)
+        : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match, print) {
+        if (options.autoplay) {
+            autoplay.emplace();
+        }
+        if (!options.shots.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(options.shots, error);
+            shots.emplace(options.shots);
+        }
     }
-    return "InProgress";
-}
+    void AfterFrame() {
+        starter.AfterFrame();
+        runner.AfterFrame();
+        if (autoplay) {
+            autoplay->AfterFrame();
+        }
+        if (shots) {
+            shots->AfterFrame();
+        }
+    }
+    MatchStarter starter;
+    TournamentRunner runner;
+    std::optional<ScreenAutoplay> autoplay;
+    std::optional<ScreenShots> shots;
+};
 
 int RunHeadless(const ProgramOptions& options) {
     // Nothing is drawn, but text, particles and cameras do what they would for a drawn frame.
@@ -209,32 +266,33 @@ int RunHeadless(const ProgramOptions& options) {
         status = 1;
     }
     if (LoadStartScene(options, "Boot")) {
-        MatchStarter starter(options, false);
-        // A match without a frame count plays to its end.
+        FrameTools tools(options, true);
+        bool tournaments = options.tournaments > 0;
+        // A match without a frame count plays to its end; tournaments play until the last one ends.
         bool untilTheEnd = options.match && options.frames < 0;
+        int frameLimit =
+            tournaments ? HEADLESS_TOURNAMENT_FRAME_LIMIT * options.tournaments : HEADLESS_MATCH_FRAME_LIMIT;
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
-            starter.AfterFrame();
+            tools.AfterFrame();
             if (engine::App::quitRequested()) {
                 break;
             }
-            if (untilTheEnd && (starter.matchFinished() || frame >= HEADLESS_MATCH_FRAME_LIMIT)) {
+            bool ended = tournaments ? tools.runner.done() : tools.starter.matchFinished();
+            if (untilTheEnd && (ended || frame >= frameLimit)) {
+                break;
+            }
+            if (tournaments && options.frames < 0 && !options.match && (ended || frame >= frameLimit)) {
                 break;
             }
         }
-        if (options.match) {
-            GameplayManager* controller = GameplayManager::instance;
-            if (starter.matchFinished()) {
-                char line[96];
-                std::snprintf(line, sizeof line, "result: %s %d-%d time-left %.2f",
-                              ResultName(controller->GetGameFinishedStatus()), controller->GetPlayerScore(),
-                              controller->GetAIScore(), controller->GetTimer());
-                std::cout << line << std::endl;
-                engine::Log::Message(line);
-            } else if (untilTheEnd) {
-                std::cerr << "floppy-hoops: the match did not end (see the log)\n";
-                status = 1;
-            }
+        if (tournaments && !tools.runner.done()) {
+            std::cerr << "floppy-hoops: " << tools.runner.finished() << " of " << options.tournaments
+                      << " tournaments were played (see the log)\n";
+            status = 1;
+        } else if (untilTheEnd && !tournaments && !tools.starter.matchFinished()) {
+            std::cerr << "floppy-hoops: the match did not end (see the log)\n";
+            status = 1;
         }
     } else {
         status = 2;
@@ -289,9 +347,8 @@ int RunWindowed(const ProgramOptions& options) {
     engine::App::AddSubsystem(window.get());
     engine::App::AddSubsystem(renderer.get());
     int status = 0;
-    MatchOverlay::showPlayOn = options.match && !options.autoplay;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
-        MatchStarter starter(options, true);
+        FrameTools tools(options, false);
         FrameTimer timer;
         auto last = std::chrono::steady_clock::now();
         bool screenshotRequested = false;
@@ -305,7 +362,10 @@ int RunWindowed(const ProgramOptions& options) {
             last = now;
             // The first frame has no frame before it; it counts as one ordinary frame.
             engine::App::Tick(frame == 0 ? engine::Time::FIXED_DELTA_TIME : static_cast<float>(seconds));
-            starter.AfterFrame();
+            tools.AfterFrame();
+            if (options.tournaments > 0 && tools.runner.done()) {
+                break;
+            }
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
                 char title[96];
                 std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps,
@@ -406,6 +466,9 @@ int RunProgram(int argc, char** argv) {
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
     Trace::SetEnabled(options.trace);
+    HouseAds::fill = options.ads == "none"   ? engine::AdFill::None
+                     : options.ads == "fail" ? engine::AdFill::Fail
+                                             : engine::AdFill::Ready;
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
     RegisterScenes();
     // Physics lives from before the first scene loads until after the last object is gone.

@@ -28,6 +28,16 @@ struct ProgramOptions {
     bool autoplay = false;
     /// Print a line per gameplay event and screen change on standard output.
     bool trace = false;
+    /// Developer options: play in this city of the tour (0 to 9) and this round of the tournament (1 to 3);
+    /// -1 keeps what the stored progress says.
+    int city = -1;
+    int round = -1;
+    /// How the local ad service fills requests: "ready", "none" or "fail".
+    std::string ads = "ready";
+    /// With autoplay: whole tournaments to play through the screens before quitting (0: no limit).
+    int tournaments = 0;
+    /// A folder for a picture of every screen as it comes in.
+    std::string shots;
     /// Developer tool: write every sound effect and both music tracks as WAV files into this folder, then
     /// quit.
     std::string exportSounds;

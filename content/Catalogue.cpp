@@ -1,6 +1,7 @@
 #include "content/Catalogue.h"
 #include "content/CharacterTemplates.h"
 #include "content/HoopTemplates.h"
+#include "content/PetTemplates.h"
 #include "content/Pictures.h"
 
 #include "game/extras/PetInfo.h"
@@ -86,10 +87,17 @@ using H = HairStyle;
 using B = BoardShape;
 using D = HoopDecoration;
 
-PetTemplate MakePet(const char* name, unsigned body) {
-    return MakeItem<PetInfo>(
+PetTemplate MakePet(const char* name, unsigned body, int index) {
+    PetTemplate pet = MakeItem<PetInfo>(
         name, Pictures::PetIcon(std::string("icon/pet/") + name, Color::Hex(body), Pictures::ICON_SIZE),
         Pictures::PetIcon(std::string("smallIcon/pet/") + name, Color::Hex(body), Pictures::SMALL_ICON_SIZE));
+    // Entry 0 stands for no pet and keeps its empty template.
+    if (index == 1) {
+        pet.prefab = PetTemplates::Pembo(pet.name, pet.icon, pet.smallIcon);
+    } else if (index == 2) {
+        pet.prefab = PetTemplates::Quillo(pet.name, pet.icon, pet.smallIcon);
+    }
+    return pet;
 }
 
 } // namespace
@@ -209,7 +217,8 @@ void FillCatalogue(GameData& data) {
         {"Jackpot",
          {0x212121, 0xFFD600, 0xFFD600, 0x424242, 0xFFD600, B::Hexagon, D::Coin, 0xFFD600, true, false}},
     });
-    data.pets = {MakePet("No Pet", 0x9A9AA6), MakePet("Pembo", 0xC8A27A), MakePet("Quillo", 0x7FB3D5)};
+    data.pets = {MakePet("No Pet", 0x9A9AA6, 0), MakePet("Pembo", 0xC8A27A, 1),
+                 MakePet("Quillo", 0x7FB3D5, 2)};
 
     data.emptyCharacterIcon = Pictures::EmptySlotIcon("icon/empty/character", Pictures::ICON_SIZE);
     data.emptyHoopIcon = Pictures::EmptySlotIcon("icon/empty/hoop", Pictures::ICON_SIZE);

@@ -1,10 +1,13 @@
 #include "content/MatchScene.h"
 #include "content/ArtTextures.h"
-#include "content/MatchOverlay.h"
+#include "content/MatchExtras.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
 #include "content/SceneValues.h"
+#include "content/screens/Screens.h"
 
+#include "game/extras/Glove.h"
+#include "game/extras/GloveCollider.h"
 #include "game/extras/Lit.h"
 #include "game/extras/ModifiersManager.h"
 #include "game/extras/Pet.h"
@@ -19,6 +22,8 @@
 #include "game/match/Player.h"
 #include "game/match/VisualHoopController.h"
 #include "game/progression/GameStateManager.h"
+#include "game/screens/BaseMenu.h"
+#include "game/screens/DisplayComponents.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/SetEnvironment.h"
 #include "game/util/StartOrder.h"
@@ -30,12 +35,15 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cmath>
 #include <memory>
@@ -275,6 +283,13 @@ Hoop AddHoop() {
     gloveShape.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {-0.42f, 0.0f, 0.0f}, Rgb(0xFFFFFF), {0.0f, 0.0f, 90.0f},
                    {0.26f, 0.16f, 0.26f});
     Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));
+    glove->AddComponent<Glove>();
+    // The punch: a solid ball on the glove's fist, on a kinematic body that turns with it.
+    GameObject* fist = Make("GloveCollider", glove->transform(), {-0.75f, 0.0f, 0.0f});
+    fist->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* fistShape = fist->AddComponent<engine::SphereCollider>();
+    fistShape->SetRadius(0.4f);
+    fist->AddComponent<GloveCollider>();
     gloveGroup->SetActive(false);
 
     controller->visualGroup = visual->transform();
@@ -306,8 +321,15 @@ Pet* AddPet(const char* name, bool isPlayer) {
     object->SetLayer(sv::PET_LAYER);
     auto* pet = object->AddComponent<Pet>();
     pet->isPlayer = isPlayer;
-    GameObject* spin = Make("SpinGroup", object->transform(), {0.0f, pet->spinGroupOffset, 0.0f});
-    GameObject* bob = Make("BobGroup", spin->transform());
+    // The bob moves the spin group, which holds the model.
+    GameObject* bob = Make("BobGroup", object->transform());
+    GameObject* spin = Make("SpinGroup", bob->transform(), {0.0f, pet->spinGroupOffset, 0.0f});
+    // A trigger that moves with the pet, so the pet takes the diamonds it touches and pushes nothing.
+    object->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* reach = object->AddComponent<engine::SphereCollider>();
+    reach->SetRadius(sv::PET_TRIGGER_RADIUS);
+    reach->SetCenter({0.0f, pet->spinGroupOffset, 0.0f});
+    reach->SetIsTrigger(true);
     pet->spinGroup = spin->transform();
     pet->bobGroup = bob->transform();
     object->SetActive(false);
@@ -323,30 +345,6 @@ Pet* AddPet(const char* name, bool isPlayer) {
     auto* lit = object->AddComponent<::Lit>();
     object->SetActive(false);
     return lit;
-}
-
-engine::TextMesh* AddText(const char* name, Transform* parent, const Vector3& position, float size,
-                          const Color& color) {
-    GameObject* object = Make(name, parent, position);
-    auto* text = object->AddComponent<engine::TextMesh>();
-    text->SetCharacterSize(size);
-    text->SetColor(color);
-    return text;
-}
-
-void AddOverlay() {
-    GameObject* overlay = Make("ScoreOverlay", nullptr, {0.0f, 10.9f, -4.0f});
-    MeshParts bar;
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {-2.6f, 0.0f, 0.05f}, Rgb(0xF0544F));
-    bar.Add(Mesh::RoundedBox({2.2f, 1.1f, 0.1f}, 0.2f, 3), {2.6f, 0.0f, 0.05f}, Rgb(0x3BCEAC));
-    bar.Add(Mesh::RoundedBox({2.6f, 1.1f, 0.1f}, 0.2f, 3), {0.0f, 0.0f, 0.05f}, Rgb(0x2D3047));
-    Draw(overlay, bar.Build(), Unlit("Overlay", Color::white()));
-    auto* component = overlay->AddComponent<MatchOverlay>();
-    Transform* t = overlay->transform();
-    component->playerScore = AddText("PlayerScore", t, {-2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
-    component->aiScore = AddText("AIScore", t, {2.6f, 0.0f, -0.05f}, 0.9f, Color::white());
-    component->timer = AddText("Timer", t, {0.0f, 0.0f, -0.05f}, 0.8f, Color::white());
-    component->banner = AddText("Banner", t, {0.0f, -6.6f, -0.5f}, 1.6f, Rgb(0xFFD23F));
 }
 
 void AddViewAndLight() {
@@ -367,8 +365,16 @@ void AddViewAndLight() {
 } // namespace
 
 GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
-    // The interface root is an interface element, so the screens under it are placed by their anchors.
-    auto* menus = GameObject::CreateUI("Canvas")->AddComponent<MenuController>();
+    // The interface root: every screen under it, one event system that clicks for every button press.
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* menus = canvas->AddComponent<MenuController>();
+    GameObject* events = Make("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<ButtonEventDetector>();
+    for (BaseMenu* screen : BuildScreens(canvas->transform())) {
+        menus->menusList.emplace_back(screen);
+    }
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = StartOrder::MODIFIERS;
 
@@ -421,6 +427,7 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     match->playerPetShadow = playerPetShadow->transform();
     match->aIPetShadow = aiPetShadow->transform();
 
-    AddOverlay();
+    AddMatchExtras({modifiers, playerPet, aiPet, playerLit, aiLit});
+
     return match;
 }

@@ -1,5 +1,6 @@
 #include "content/ProgressionObjects.h"
 #include "content/Catalogue.h"
+#include "content/HouseAds.h"
 
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
@@ -33,5 +34,5 @@ void AddServicesObject() {
     engine::GameObject* services = engine::GameObject::Create("Services");
     engine::DontDestroyOnLoad(services);
     services->AddComponent<AnalyticsManager>();
-    services->AddComponent<AdsManager>();
+    services->AddComponent<AdsManager>()->SetProvider(HouseAds::MakeProvider());
 }

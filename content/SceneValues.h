@@ -183,4 +183,67 @@ inline const Vector3 CAMERA_POSITION{0.0f, 8.1f, -16.0f};
 inline const Vector3 CAMERA_TARGET{0.0f, 6.0f, 0.0f};
 inline constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
 
+// The match extras: modifiers, balls, diamonds, pets and effects.
+
+/// How long each modifier stays on once enabled, seconds, by ModifierType (None, Glove, Wind, Basketball,
+/// AntiGravity, MovingHoop). Each is shorter than the 20 s between deployments, so a modifier ends before
+/// the next one is announced and a round shows each of its modifiers on its own. The glove and the moving
+/// hoop are the mildest and stay longest; the balls need two seconds to come in and one to fade; reversed
+/// gravity is the wildest and is kept short so a match does not turn into a ceiling game.
+inline constexpr float MODIFIER_RUNNING_TIME[6] = {0.0f, 12.0f, 12.0f, 14.0f, 8.0f, 14.0f};
+/// The wind turns every four seconds: long enough to carry a body across the court, short enough that a
+/// wind of twelve seconds blows both ways.
+inline constexpr float WIND_DIRECTION_CHANGE_TIME = 4.0f;
+/// The pause between two leaves, seconds: a steady stream of two to five leaves a second in view.
+inline constexpr float LEAF_DELAY_MIN = 0.2f;
+inline constexpr float LEAF_DELAY_MAX = 0.5f;
+/// A leaf crosses the 16 units of the court and the margins in about two seconds, tumbling as it goes.
+inline constexpr float LEAF_SPEED = 8.0f;
+inline constexpr float LEAF_ROTATION_SPEED = 220.0f;
+
+/// The big balls: a bit bigger than a head, heavy enough that a character who meets one is shoved aside
+/// rather than stopping it, light enough that the floor's kick (a force of 10000 for one step) sends it up
+/// about eight units per second.
+inline constexpr float BALL_RADIUS = 0.55f;
+inline constexpr float BALL_MASS = 20.0f;
+/// Bouncy rubber with a grip, so a ball rolls on the floor and springs off the bodies.
+inline constexpr float BALL_BOUNCINESS = 0.6f;
+inline constexpr float BALL_FRICTION = 0.4f;
+/// Air drag keeps the wind's push (2500) from sending the balls through the court like bullets.
+inline constexpr float BALL_DRAG = 0.8f;
+/// The holders stand just outside the court (which ends at x = 4) and off the camera's view, inside the
+/// widened box; the narrowing walls sweep the balls in.
+inline constexpr float BALL_HOLDER_X = 5.4f;
+
+/// Diamonds: gems half a unit across, big enough to aim for, small enough to miss.
+inline constexpr float DIAMOND_SIZE = 0.55f;
+/// Reach of a diamond's trigger, in the gem's units: a little larger than the gem so a near miss counts.
+inline constexpr float DIAMOND_TRIGGER_RADIUS = 0.6f;
+
+/// The pets keep the game's own pace: they glide after their owner (a smoothing rate of 2 a second), run
+/// to a diamond at 3 units a second, and the AI's pet waits 3 s before running (the user's pet 1 s, set
+/// when it starts), so the user's pet usually gets there first.
+inline constexpr float PET_FOLLOWING_SPEED = 2.0f;
+inline constexpr float PET_ROAMING_SPEED = 3.0f;
+inline constexpr float AI_PET_DELAY = 3.0f;
+/// Reach of a pet's trigger: the pet's body, so it takes a diamond it runs into.
+inline constexpr float PET_TRIGGER_RADIUS = 0.35f;
+
+/// Confetti: enough pieces that a blast reads at the hoop on a phone, few enough that the particles cost
+/// little; the shower rains for three seconds over the whole court.
+inline constexpr int CONFETTI_BLAST_COUNT = 140;
+inline constexpr float CONFETTI_SHOWER_RATE = 90.0f;
+inline constexpr float CONFETTI_SHOWER_SECONDS = 3.0f;
+/// A taken diamond bursts into this many sparkles.
+inline constexpr int DIAMOND_BURST_COUNT = 28;
+
+/// The photographers in the crowd: flash sprites spread along the stands behind the back wall.
+inline constexpr int CAMERA_FLASH_COUNT = 10;
+inline constexpr float CAMERA_FLASH_DEPTH = 13.5f;
+inline constexpr float CAMERA_FLASH_MIN_Y = 6.0f;
+inline constexpr float CAMERA_FLASH_MAX_Y = 8.2f;
+inline constexpr float CAMERA_FLASH_HALF_WIDTH = 7.0f;
+/// The leader's highlight turns through four frames, two a second.
+inline constexpr int HIGHLIGHT_FRAME_COUNT = 4;
+
 } // namespace SceneValues

@@ -1,8 +1,5 @@
 #include "content/Scenes.h"
 
-#include "content/screens/Screens.h"
-#include "game/match/GameplayManager.h"
-#include "game/screens/MenuController.h"
 #include "content/ProgressionObjects.h"
 
 #include "content/GalleryScenes.h"
@@ -28,10 +25,7 @@ void BuildBoot() {
 void BuildMain() {
     ProgressionObjects progression = AddProgressionObjects();
     BuildAudioManagerObject(StoredSoundSwitches());
-    GameplayManager* match = AddMatchObjects(progression);
-    if (MenuController* menus = match->menuController.get()) {
-        AddScreens(menus);
-    }
+    AddMatchObjects(progression);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "content/UiBuilder.h"
 #include "game/progression/Picture.h"
-#include "game/screens/PictureTexture.h"
+#include "game/screens/ScreenPictures.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

@@ -1,8 +1,10 @@
 #include "game/extras/Pet.h"
 
+#include "game/extras/PetAnimator.h"
 #include "game/match/Player.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
+#include "game/util/Trace.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -50,6 +52,8 @@ void Pet::SetPetIndex(int val) {
                              " shows no model");
     }
     petIndex = val;
+    myRootJoint = myPlayer ? myPlayer->GetFbxRoot() : nullptr;
+    SetTrigger("GameEnd");
     ResetToPlayer();
 }
 
@@ -62,6 +66,15 @@ std::string Pet::GetPetName() const {
         return "Quillo";
     default:
         return "NoPet";
+    }
+}
+
+void Pet::SetTrigger(const char* trigger) {
+    if (!spawnedPet) {
+        return;
+    }
+    if (auto* animator = spawnedPet->GetComponentInChildren<PetAnimator>(true)) {
+        animator->SetTrigger(trigger);
     }
 }
 
@@ -81,18 +94,56 @@ void Pet::ResetToPlayer() {
         transform()->SetLocalRotation(rightRotation);
         transform()->SetPosition(initialPosition);
     }
+    SetTrigger("GameEnd");
 }
 
 void Pet::InputGiven() {
-    if (movingState == 0) {
-        movingState = 1;
+    if (movingState != 0) {
+        return;
     }
+    movingState = 1;
+    SetTrigger("GameStart");
+    if (isMoving) {
+        Trace::Event("pet-awake", {{"side", Side()}});
+    }
+}
+
+void Pet::NewDiamondSpawned(engine::Transform* inputDiamondTransform) {
+    if (diamondTransform) {
+        return;
+    }
+    diamondTransform = inputDiamondTransform;
+    diamondTimeElapsed = 0.0f;
 }
 
 Vector3 Pet::GetWantedPlayerPosition() {
     Vector3 root = myRootJoint ? myRootJoint->position() : transform()->position();
     petOffset = root.x > 0.0f ? petLeftOffset : petRightOffset;
     return root + petOffset;
+}
+
+void Pet::FaceTowards(const Vector3& target, float dt) {
+    engine::Quaternion facing = target.x > transform()->position().x ? rightRotation : leftRotation;
+    transform()->SetLocalRotation(
+        engine::Quaternion::Slerp(transform()->localRotation(), facing, std::min(1.0f, rotationSpeed * dt)));
+}
+
+void Pet::StartRun(const Vector3& from, const Vector3& to) {
+    startingPositionBeforeRoaming = from;
+    roamingFinalPosition = to;
+    linearLerpValue = 0.0f;
+    float length = Vector3::Distance(from, to);
+    // A run of no length is over at once.
+    currentRoamingSpeed = length > 1e-4f ? roamingSpeed / length : 1e4f;
+}
+
+bool Pet::StepRun(float dt) {
+    FaceTowards(roamingFinalPosition, dt);
+    transform()->SetPosition(startingPositionBeforeRoaming +
+                             (roamingFinalPosition - startingPositionBeforeRoaming) *
+                                 std::min(1.0f, linearLerpValue));
+    linearLerpValue += currentRoamingSpeed * dt;
+    return linearLerpValue > 1.0f;
 }
 
 void Pet::Update() {
@@ -118,10 +169,37 @@ void Pet::Update() {
     }
     bobSinLerp += dt;
 
-    Vector3 wanted = GetWantedPlayerPosition();
-    Vector3 here = transform()->position();
-    engine::Quaternion facing = wanted.x > here.x ? rightRotation : leftRotation;
-    transform()->SetLocalRotation(
-        engine::Quaternion::Slerp(transform()->localRotation(), facing, std::min(1.0f, rotationSpeed * dt)));
-    transform()->SetPosition(Vector3::Lerp(here, wanted, std::min(1.0f, followingSpeed * dt)));
+    switch (movingState) {
+    case 1: {
+        Vector3 wanted = GetWantedPlayerPosition();
+        FaceTowards(wanted, dt);
+        Vector3 here = transform()->position();
+        transform()->SetPosition(Vector3::Lerp(here, wanted, std::min(1.0f, followingSpeed * dt)));
+        if (diamondTransform) {
+            diamondTimeElapsed += dt;
+            if (diamondTimeElapsed > delayTime) {
+                StartRun(transform()->position(), diamondTransform->position());
+                movingState = 2;
+                Trace::Event("pet-fetching", {{"side", Side()}});
+            }
+        }
+        break;
+    }
+    case 2:
+        if (diamondTransform) {
+            StepRun(dt);
+        } else {
+            Vector3 here = transform()->position();
+            StartRun(here, here + (GetWantedPlayerPosition() - here) * 0.7f);
+            movingState = 3;
+        }
+        break;
+    case 3:
+        if (StepRun(dt)) {
+            movingState = 1;
+        }
+        break;
+    default:
+        break;
+    }
 }

@@ -12,6 +12,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/util/MyMath.h"
+#include "game/util/Trace.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -288,6 +289,7 @@ engine::Routine GameplayManager::Countdown() {
     }
     co_await engine::WaitForSeconds{3.0f};
     gameplayStarted = true;
+    Trace::MarkPlayStarted();
     engine::Log::Message("Game has been started");
 }
 
@@ -338,6 +340,7 @@ void GameplayManager::Scored(bool isPlayer) {
         aiScore += 1;
     }
     PlaySound("GoalScored");
+    Trace::Event("basket", {{"side", isPlayer ? "player" : "ai"}});
 
     if (playerScore > aiScore) {
         SetActive(playerLit, true);

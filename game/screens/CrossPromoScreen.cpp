@@ -2,7 +2,7 @@
 
 #include "game/progression/GameStateManager.h"
 #include "game/screens/MenuController.h"
-#include "game/screens/PictureTexture.h"
+#include "game/screens/ScreenPictures.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 

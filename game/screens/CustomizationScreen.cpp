@@ -7,7 +7,7 @@
 #include "game/progression/StoredKeys.h"
 #include "game/screens/ItemButton.h"
 #include "game/screens/MenuController.h"
-#include "game/screens/PictureTexture.h"
+#include "game/screens/ScreenPictures.h"
 #include "game/screens/ScrollSnapper.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"

@@ -8,7 +8,7 @@
 #include "game/progression/StoredKeys.h"
 #include "game/screens/HandAnimator.h"
 #include "game/screens/MenuController.h"
-#include "game/screens/PictureTexture.h"
+#include "game/screens/ScreenPictures.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"

@@ -4,8 +4,9 @@
 #include "game/services/AudioManager.h"
 #include "game/util/Trace.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
 
 MenuController* MenuController::instance = nullptr;
 
@@ -16,16 +17,13 @@ void MenuController::Start() {
     if (auto* canvas = GetComponent<engine::Canvas>()) {
         canvas->UpdateFrame();
     }
-    for (const auto& ref : menusList) {
+    for (const engine::Ref<BaseMenu>& ref : menusList) {
         if (BaseMenu* menu = ref.get()) {
-            menu->gameObject()->SetActive(true);
             menu->Init();
             menu->Disable();
         }
     }
-    if (Find(MenuType::MainMenuScreen)) {
-        ShowMenu(MenuType::MainMenuScreen, "");
-    }
+    ShowMenu(MenuType::MainMenuScreen, "");
 }
 
 void MenuController::OnDestroy() {
@@ -52,8 +50,56 @@ bool MenuController::IsPopup(MenuType type) {
     }
 }
 
-BaseMenu* MenuController::Find(MenuType type) const {
-    for (const auto& ref : menusList) {
+const char* MenuController::MenuTypeName(MenuType type) {
+    switch (type) {
+    case MenuType::MainMenuScreen:
+        return "MainMenuScreen";
+    case MenuType::EndScreen:
+        return "EndScreen";
+    case MenuType::PauseScreen:
+        return "PauseScreen";
+    case MenuType::SettingsScreen:
+        return "SettingsScreen";
+    case MenuType::CustomizationScreen:
+        return "CustomizationScreen";
+    case MenuType::ShopScreen:
+        return "ShopScreen";
+    case MenuType::GameplayHUD:
+        return "GameplayHUD";
+    case MenuType::Leaderboard:
+        return "Leaderboard";
+    case MenuType::LoadingScreen:
+        return "LoadingScreen";
+    case MenuType::DiamondScreen:
+        return "DiamondScreen";
+    case MenuType::TournamentScreen:
+        return "TournamentScreen";
+    case MenuType::TrophyScreen:
+        return "TrophyScreen";
+    case MenuType::NameScreen:
+        return "NameScreen";
+    case MenuType::NotEnoughDiamondsPopup:
+        return "NotEnoughDiamondsPopup";
+    case MenuType::NoAdsAvailablePopup:
+        return "NoAdsAvailablePopup";
+    case MenuType::RatePopupScreen:
+        return "RatePopupScreen";
+    case MenuType::PersonalizedAdScreen:
+        return "PersonalizedAdScreen";
+    case MenuType::QuitScreen:
+        return "QuitScreen";
+    case MenuType::QuitTournamentScreen:
+        return "QuitTournamentScreen";
+    case MenuType::TournamentInfoScreen:
+        return "TournamentInfoScreen";
+    case MenuType::CrossPromoScreen:
+        return "CrossPromoScreen";
+    }
+    return "Unknown";
+}
+
+BaseMenu* MenuController::FindMenu(MenuType type) const {
+    for (const engine::Ref<BaseMenu>& ref : menusList) {
         if (BaseMenu* menu = ref.get(); menu && menu->Type() == type) {
             return menu;
         }
@@ -61,60 +107,80 @@ BaseMenu* MenuController::Find(MenuType type) const {
     return nullptr;
 }
 
-void MenuController::EnableMenu(BaseMenu* menu, const std::string& arguments) {
+BaseMenu* MenuController::TopMenu() const {
+    return currentMenus.empty() ? nullptr : currentMenus.back().get();
+}
+
+void MenuController::ShowMenu(MenuType type, const std::string& arguments) {
+    Trace::Line(std::string("screen ") + MenuTypeName(type) + " args=\"" + arguments + "\"");
+    BaseMenu* menu = FindMenu(type);
     if (!menu) {
         return;
     }
-    if (!menu->gameObject()->activeSelf()) {
-        menu->Enable(arguments);
+    if (!menu->IsPopup()) {
+        DisablePreviousMenu();
+    }
+    EnableMenu(*menu, arguments);
+    currentMenus.emplace_back(menu);
+}
+
+void MenuController::DisablePreviousMenu() {
+    if (currentMenus.empty()) {
+        return;
+    }
+    if (BaseMenu* last = currentMenus.back().get()) {
+        DisableMenu(*last);
+    }
+    currentMenus.pop_back();
+}
+
+void MenuController::EnableMenu(BaseMenu& inputMenu, const std::string& arguments) {
+    if (!inputMenu.gameObject()->activeSelf()) {
+        inputMenu.Enable(arguments);
         if (AudioManager::instance) {
             AudioManager::instance->PlaySoundEffect("MenuSlide");
         }
     }
-    menu->UpdateValues();
+    inputMenu.UpdateValues();
 }
 
-void MenuController::DisableMenu(BaseMenu* menu) {
-    if (menu && menu->gameObject()->activeSelf()) {
-        menu->Disable();
+void MenuController::DisableMenu(BaseMenu& inputMenu) {
+    if (inputMenu.gameObject()->activeSelf()) {
+        inputMenu.Disable();
     }
 }
 
-void MenuController::ShowMenu(MenuType type, const std::string& arguments) {
-    BaseMenu* menu = Find(type);
-    shownHistory.push_back({type, arguments, menu});
-    bool popup = menu ? menu->IsPopup() : IsPopup(type);
-    if (!popup && !currentMenus.empty()) {
-        DisableMenu(currentMenus.back().menu.get());
-        currentMenus.pop_back();
+void MenuController::EnablePreviousMenu() {
+    if (currentMenus.size() > 1) {
+        if (BaseMenu* below = currentMenus[currentMenus.size() - 2].get()) {
+            EnableMenu(*below, "");
+        }
     }
-    if (menu) {
-        Trace::Event("screen", {{"name", menu->name()}, {"arguments", arguments}});
-    }
-    EnableMenu(menu, arguments);
-    currentMenus.push_back({type, arguments, menu});
 }
 
 void MenuController::BackButtonCallback(const std::string&) {
-    if (currentMenus.size() > 1) {
-        EnableMenu(currentMenus[currentMenus.size() - 2].menu.get(), "");
+    EnablePreviousMenu();
+    if (currentMenus.empty()) {
+        return;
     }
-    if (!currentMenus.empty()) {
-        DisableMenu(currentMenus.back().menu.get());
-        currentMenus.pop_back();
+    if (BaseMenu* top = currentMenus.back().get()) {
+        DisableMenu(*top);
     }
+    currentMenus.pop_back();
 }
 
 bool MenuController::IsOnTop(MenuType type) const {
-    return !currentMenus.empty() && currentMenus.back().type == type;
+    BaseMenu* top = TopMenu();
+    return top && top->Type() == type;
 }
 
 void MenuController::ClearMenusList() {
-    for (const ShownMenu& shown : currentMenus) {
-        if (BaseMenu* menu = shown.menu.get()) {
+    // A copy: a screen's Disable may show or close nothing, but the list is emptied after all of them.
+    std::vector<engine::Ref<BaseMenu>> shown = currentMenus;
+    for (const engine::Ref<BaseMenu>& ref : shown) {
+        if (BaseMenu* menu = ref.get()) {
             menu->Disable();
         }
     }
     currentMenus.clear();
-    ++clearCount;
 }

@@ -7,55 +7,55 @@
 #include "engine/core/Object.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class BaseMenu;
 
-/// The screen switcher on the interface root "Canvas": a full screen replaces the top of the stack, a
-/// popup goes over the screen below, which stays shown. A kind with no screen in `menusList` is still
-/// recorded on the stack (the match hands over to screens that may not be built in a bare scene).
+/// The screen switcher on the interface root "Canvas". It knows every screen of the scene, shows one by its
+/// type with a short argument string, and keeps the stack of what is shown now: one full screen at the
+/// bottom, popups above it.
 class MenuController : public engine::Component {
 public:
     /// Set when the controller starts; cleared when it is destroyed.
     static MenuController* instance;
 
-    struct ShownMenu {
-        MenuType type;
-        std::string arguments;
-        /// The screen shown, or null for a kind the scene has no screen for.
-        engine::Ref<BaseMenu> menu;
-    };
-
-    /// Every screen of the scene; set by the scene.
+    /// Every screen of the scene, in scene order; set by the scene.
     std::vector<engine::Ref<BaseMenu>> menusList;
     /// The stack of screens shown now, bottom first.
-    std::vector<ShownMenu> currentMenus;
-    /// Every ShowMenu call, oldest first.
-    std::vector<ShownMenu> shownHistory;
-    /// How many times the stack was cleared.
-    int clearCount = 0;
+    std::vector<engine::Ref<BaseMenu>> currentMenus;
+    /// Progress per second of the entry animation.
     float menuAnimationSpeed = 0.75f;
 
     MenuController() { startOrder = StartOrder::MENU_CONTROLLER; }
 
-    /// Sets up every screen (Init, then Disable) and shows the main menu when the scene has one.
+    /// Initialises and hides every screen, then shows the main menu.
     void Start() override;
     void OnDestroy() override;
 
+    /// A full screen replaces the top entry; a popup is pushed over it. Types without a screen change
+    /// nothing.
     void ShowMenu(MenuType type, const std::string& arguments);
-    /// Closes the top entry; the one below refreshes.
+    /// Closes the top entry and refreshes the one below. The argument is not used.
     void BackButtonCallback(const std::string& arguments);
     /// Whether the top entry is of this type; false with an empty stack.
     bool IsOnTop(MenuType type) const;
+    /// Hides every shown screen and empties the stack; the caller shows the next screen right after.
     void ClearMenusList();
     float GetMenuAnimationSpeed() const { return menuAnimationSpeed; }
-    /// The scene's screen of this kind, or null.
-    BaseMenu* Find(MenuType type) const;
 
+    /// The screen of this type in menusList, or null.
+    BaseMenu* FindMenu(MenuType type) const;
+    /// The top entry, or null with an empty stack.
+    BaseMenu* TopMenu() const;
+
+    /// Whether screens of this type are popups.
     static bool IsPopup(MenuType type);
+    /// The type's name as the game writes it ("EndScreen").
+    static const char* MenuTypeName(MenuType type);
 
 private:
-    void EnableMenu(BaseMenu* menu, const std::string& arguments);
-    void DisableMenu(BaseMenu* menu);
+    void EnableMenu(BaseMenu& inputMenu, const std::string& arguments);
+    void DisableMenu(BaseMenu& inputMenu);
+    void EnablePreviousMenu();
+    void DisablePreviousMenu();
 };

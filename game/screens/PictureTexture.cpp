@@ -1,59 +1,25 @@
 #include "game/screens/PictureTexture.h"
 
-#include "game/progression/City.h"
-#include "game/progression/GameStateManager.h"
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
 
 #include <map>
-#include <string>
+#include <utility>
 
-std::shared_ptr<engine::Texture> TextureOf(const PictureRef& picture) {
-    if (!picture) {
+std::shared_ptr<engine::Texture> PictureTexture(const PictureRef& picture) {
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
         return nullptr;
     }
-    // Keyed by the picture itself; a weak key would let a freed picture's address be reused.
-    static std::map<PictureRef, std::shared_ptr<engine::Texture>> made;
-    auto found = made.find(picture);
-    if (found != made.end()) {
-        return found->second;
+    // Keyed by the picture itself; a picture that has gone is dropped when its slot is reused.
+    static std::map<const Picture*, std::pair<std::weak_ptr<const Picture>, std::shared_ptr<engine::Texture>>>
+        made;
+    auto found = made.find(picture.get());
+    if (found != made.end() && !found->second.first.expired()) {
+        return found->second.second;
     }
     auto texture = engine::Texture::FromPixels(picture->width, picture->height, picture->rgba);
-    made.emplace(picture, texture);
+    if (texture) {
+        texture->name = picture->name;
+    }
+    made[picture.get()] = {picture, texture};
     return texture;
-}
-
-void ShowPicture(engine::RawImage* image, const PictureRef& picture) {
-    if (image) {
-        image->texture = TextureOf(picture);
-    }
-}
-
-void DrawCityProgress(engine::Text* trophiesValue, engine::Image* trophyBarFill, engine::Transform* tip) {
-    GameStateManager* state = GameStateManager::instance;
-    if (!state) {
-        return;
-    }
-    const Tour& tour = state->GetCurrentTour();
-    const City& city = tour.IsTourCompleted() ? tour.GetPreviousCity() : tour.GetCurrentCity();
-    int count = city.GetCurentGoldTrophiesCount();
-    int required = city.GetNumGoldTrophiesRequired();
-    if (trophiesValue) {
-        trophiesValue->text = std::to_string(count) + "/" + std::to_string(required);
-    }
-    float fill = required > 0 ? static_cast<float>(count) / static_cast<float>(required) : 0.0f;
-    if (trophyBarFill) {
-        trophyBarFill->fillAmount = fill;
-    }
-    if (tip) {
-        float scale = fill < 0.02f ? 0.001f : 1.0f;
-        tip->SetLocalScale({scale, scale, scale});
-        tip->SetLocalPosition({-41.0f + (48.5f - -41.0f) * fill, 0.0f, tip->localPosition().z});
-    }
 }

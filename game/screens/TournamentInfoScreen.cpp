@@ -6,7 +6,7 @@
 #include "game/screens/HandAnimator.h"
 #include "game/screens/ItemButton.h"
 #include "game/screens/MenuController.h"
-#include "game/screens/PictureTexture.h"
+#include "game/screens/ScreenPictures.h"
 #include "game/services/AudioManager.h"
 #include "game/util/MyMath.h"
 #include "game/util/Trace.h"

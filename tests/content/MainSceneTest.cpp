@@ -29,8 +29,7 @@ TEST(MainScene, BootLoadsMainWhoseProgressionObjectsStartInOrderAndLoadTheStore)
     }
     EXPECT_FALSE(world.log().Contains("have not started"));
     EXPECT_EQ(engine::StoredSettings::GetString("currentTournamentName"), "NEW YORK CITY");
-    // The game state asks for the banner when it loads, and the main menu once more when it sets up.
-    EXPECT_EQ(AdsManager::instance->GetBannerLoadRequests(), 2);
+    EXPECT_EQ(AdsManager::instance->GetBannerLoadRequests(), 1);
 
     // Loading Main again builds its objects afresh; the services object stays the same one.
     AnalyticsManager* analytics = AnalyticsManager::instance;

@@ -27,7 +27,7 @@ public:
 
     MenuController* menus() const { return MenuController::instance; }
     template <class Screen> Screen* Find(MenuType type) const {
-        return menus() ? dynamic_cast<Screen*>(menus()->Find(type)) : nullptr;
+        return menus() ? dynamic_cast<Screen*>(menus()->FindMenu(type)) : nullptr;
     }
     bool OnTop(MenuType type) const { return menus() && menus()->IsOnTop(type); }
     bool Shown(const BaseMenu* screen, std::string_view path) const {

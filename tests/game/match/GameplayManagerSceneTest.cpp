@@ -89,7 +89,7 @@ TEST(GameplayManagerScene, TheTimerDecidesTheResultAndATieIsAWin) {
         EXPECT_EQ(wins, c.roundResult == 1 ? 1 : 0);
         EXPECT_EQ(world.log().Count(std::string("analytics event: ") + c.report), 1);
         ASSERT_TRUE(match.menuController);
-        EXPECT_EQ(match.menuController->clearCount, 1);
+        EXPECT_EQ(match.menuController->currentMenus.size(), 1u) << "the stack is cleared for the end screen";
         EXPECT_TRUE(match.menuController->IsOnTop(MenuType::EndScreen));
 
         sounds.Step(world, 25);

@@ -73,6 +73,7 @@ Screens Build(bool popupFirst = false) {
     if (!popupFirst) {
         screens.popup = make("Popup", MenuType::QuitTournamentScreen, true);
     }
+    screens.controller->menusList = {screens.below, screens.popup};
     return screens;
 }
 

@@ -153,7 +153,9 @@ TEST_F(TourMapTest, AfterTheFourthCityTheHoopItGaveLeadsToTheCustomizationScreen
     EXPECT_EQ(Text("NewUnlocked/PanelHolder/Trophies/Value"), "3/3");
     scene.Back();
     EXPECT_TRUE(scene.OnTop(MenuType::CustomizationScreen));
-    EXPECT_EQ(scene.menus()->currentMenus.back().arguments, "showunlocked");
+    auto* customization = scene.Find<CustomizationScreen>(MenuType::CustomizationScreen);
+    EXPECT_EQ(customization->screenInFront, 2);
+    EXPECT_EQ(customization->rarityInFront, 4);
     EXPECT_EQ(GameStateManager::instance->GetCurrentHoop(), 1000);
     EXPECT_EQ(GameStateManager::instance->GetCityUnlockType(), CityUnlockType::None);
 }
