@@ -10,6 +10,7 @@
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ErrorWindow.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -50,6 +52,12 @@ constexpr const char* WINDOWED_START_SCENE = "Boot";
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
 // Three matches and every screen between them take a few minutes; this is far more than a tournament takes.
 constexpr int HEADLESS_TOURNAMENT_FRAME_LIMIT = 15 * 60 * 60;
+// A second game on a data folder that a running game holds.
+constexpr int FOLDER_IN_USE_STATUS = 3;
+constexpr const char* HELP_FOOTER =
+    "Exit status: 0 after a good run, 1 when the game cannot run here, 2 for a bad command line, 3 when "
+    "another running game holds the data folder. One game runs per data folder: a second start on a folder "
+    "in use is refused and the running game's progress is left untouched.";
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -168,7 +176,7 @@ public:
 
 private:
     void Start(GameplayManager& controller) {
-        if (ApplyCityAndRound()) {
+        if (PlayInCityAndRound(city, round)) {
             controller.Init();
         }
         if (controller.GetStartedFromInitial() && GameController::instance) {
@@ -177,45 +185,6 @@ private:
             controller.StartGameplay();
         }
         started = true;
-    }
-
-    // Puts the live tour in the asked city and the live tournament at the asked round. The tour is changed in
-    // memory only; the tournament records the match as usual. True when something changed.
-    bool ApplyCityAndRound() const {
-        GameStateManager* state = GameStateManager::instance;
-        if (!state || (city < 0 && round < 0)) {
-            return false;
-        }
-        if (city >= 0) {
-            const Tour& tour = state->GetCurrentTour();
-            std::vector<City> cities;
-            for (int i = 0; i < tour.GetNumCities(); ++i) {
-                cities.push_back(tour.GetCityAtIndex(i));
-            }
-            int index = std::min(city, static_cast<int>(cities.size()) - 1);
-            if (index != city) {
-                engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
-                                     std::to_string(cities.size()) + " cities; playing in city " +
-                                     std::to_string(index));
-            }
-            if (index >= 0) {
-                state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
-            }
-        }
-        if (round >= 1) {
-            static constexpr TournamentStatus BEFORE_ROUND[3] = {TournamentStatus::NotStarted,
-                                                                 TournamentStatus::QuarterFinished,
-                                                                 TournamentStatus::SemiFinished};
-            Tournament& tournament = state->GetCurrentTournament();
-            Tournament::Numbers results{};
-            for (int i = 0; i + 1 < round; ++i) {
-                results[static_cast<std::size_t>(i)] = 1;
-            }
-            tournament.SetWinStatuses(results);
-            tournament.SetNumberOfWins(round - 1);
-            tournament.SetStatus(BEFORE_ROUND[round - 1]);
-        }
-        return true;
     }
 
     bool match;
@@ -325,6 +294,17 @@ private:
     int count = 0;
 };
 
+// Whether `path` is a file written at or after `since` (a folder there, or an old file that could not be
+// written over, is not).
+bool WrittenSince(const std::string& path, fs::file_time_type since) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) == 0 || error) {
+        return false;
+    }
+    fs::file_time_type written = fs::last_write_time(path, error);
+    return !error && written >= since;
+}
+
 int RunWindowed(const ProgramOptions& options) {
     engine::WindowSettings settings;
     settings.width = options.width;
@@ -346,15 +326,25 @@ int RunWindowed(const ProgramOptions& options) {
     }
     engine::App::AddSubsystem(window.get());
     engine::App::AddSubsystem(renderer.get());
+    if (options.frames < 0) {
+        // The player sees a store problem once, in a window; runs with --frames are tools and tests,
+        // which read it in the log.
+        engine::StoredSettings::SetProblemReporter([](const std::string& text) {
+            engine::ShowErrorWindow("Floppy Hoops", "Floppy Hoops: " + text);
+        });
+    }
     int status = 0;
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
         FrameTools tools(options, false);
         FrameTimer timer;
         auto last = std::chrono::steady_clock::now();
         bool screenshotRequested = false;
+        // A file older than this was not written by this run.
+        auto screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
             if (lastFrame && !options.screenshot.empty()) {
+                screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
                 screenshotRequested = engine::Screenshot(options.screenshot);
             }
             auto now = std::chrono::steady_clock::now();
@@ -378,12 +368,13 @@ int RunWindowed(const ProgramOptions& options) {
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.
+            screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
             if (engine::Screenshot(options.screenshot)) {
                 engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             }
         }
         const engine::FrameImage* shot = renderer->capturedFrame();
-        if (!options.screenshot.empty() && (!shot || !std::filesystem::exists(options.screenshot))) {
+        if (!options.screenshot.empty() && (!shot || !WrittenSince(options.screenshot, screenshotAsked))) {
             std::cerr << "floppy-hoops: the screenshot " << options.screenshot
                       << " was not written (see the log)\n";
             status = 1;
@@ -391,6 +382,7 @@ int RunWindowed(const ProgramOptions& options) {
     } else {
         status = 2;
     }
+    engine::StoredSettings::SetProblemReporter(nullptr);
     engine::App::RemoveSubsystem(renderer.get());
     engine::App::RemoveSubsystem(window.get());
     // Objects go while the GL context still exists, so their GPU copies are freed with them.
@@ -402,6 +394,43 @@ int RunWindowed(const ProgramOptions& options) {
 }
 
 } // namespace
+
+bool PlayInCityAndRound(int city, int round) {
+    GameStateManager* state = GameStateManager::instance;
+    if (!state || (city < 0 && round < 1)) {
+        return false;
+    }
+    if (city >= 0) {
+        const Tour& tour = state->GetCurrentTour();
+        std::vector<City> cities;
+        for (int i = 0; i < tour.GetNumCities(); ++i) {
+            cities.push_back(tour.GetCityAtIndex(i));
+        }
+        int index = std::min(city, static_cast<int>(cities.size()) - 1);
+        if (index != city) {
+            engine::Log::Warning("--city " + std::to_string(city) + ": the tour has " +
+                                 std::to_string(cities.size()) + " cities; playing in city " +
+                                 std::to_string(index));
+        }
+        if (index >= 0) {
+            // In memory only: the stored tour keeps the user's progress.
+            state->GetCurrentTour() = Tour(tour.GetName(), tour.GetFlagIndex(), cities, index);
+        }
+    }
+    if (round >= 1 && round <= 3) {
+        static constexpr TournamentStatus BEFORE_ROUND[3] = {
+            TournamentStatus::NotStarted, TournamentStatus::QuarterFinished, TournamentStatus::SemiFinished};
+        Tournament& tournament = state->GetCurrentTournament();
+        Tournament::Numbers results{};
+        for (int i = 0; i + 1 < round; ++i) {
+            results[static_cast<std::size_t>(i)] = 1;
+        }
+        tournament.SetWinStatuses(results);
+        tournament.SetNumberOfWins(round - 1);
+        tournament.SetStatus(BEFORE_ROUND[round - 1]);
+    }
+    return true;
+}
 
 ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& executableFolder) {
     ProgramFolders folders;
@@ -425,6 +454,7 @@ int RunProgram(int argc, char** argv) {
                  "floppy-hoops"};
     cli.add_flag("--version", version, "Print the version and exit");
     AddOptions(cli, options, size);
+    cli.footer(HELP_FOOTER);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -456,7 +486,22 @@ int RunProgram(int argc, char** argv) {
                       << "\n";
         }
     }
+    // Before anything is written: the log and the store of a running game belong to it alone.
+    engine::FolderLock folderLock;
+    engine::FolderLock::State lock = folderLock.Lock(folders.data);
+    if (lock == engine::FolderLock::State::InUse) {
+        std::cerr
+            << "floppy-hoops: the data folder " << folders.data << " is in use by another running game ("
+            << folderLock.holder() << "). One game runs per data folder: this second start is refused and "
+            << "the running game's progress is left untouched. Close that game, or give this one its own "
+            << "--data-dir.\n";
+        return FOLDER_IN_USE_STATUS;
+    }
     engine::Log::OpenFile((fs::path(folders.state) / "floppy-hoops.log").string());
+    if (lock == engine::FolderLock::State::Unavailable) {
+        engine::Log::Warning("the data folder cannot be locked (" + folderLock.holder() +
+                             "); nothing can be written there either");
+    }
     engine::Log::Message(std::string(VERSION_TEXT) + " starting");
 
     std::uint64_t seed = options.seed.value_or(std::random_device{}());

@@ -80,10 +80,16 @@ void BM_RawSqliteUpsertCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteUpsertCommit);
 
-// A stream of 5000 saved writes, as a long session makes them; reports the slowest single one.
+// A stream of 5000 saved writes, as a long session makes them; reports the slowest single one. worker:1
+// copies the log back on the store's worker thread, worker:0 leaves it to SQLite's own automatic checkpoint
+// (every 1000 pages, in the saving thread), with the same journal_size_limit.
 void BM_StoredSettingsLongestOf5000Saves(benchmark::State& state) {
     engine::Log::SetQuiet(true);
+    engine::StoredSettings::SetCheckpointWorker(state.range(0) == 1);
     double longest = 0.0;
+    double total = 0.0;
+    double walKib = 0.0;
+    int saves = 0;
     for (auto _ : state) {
         std::string folder = TempFolder();
         engine::StoredSettings::Open(folder + "/settings.sqlite");
@@ -96,13 +102,26 @@ void BM_StoredSettingsLongestOf5000Saves(benchmark::State& state) {
             double us =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             longest = std::max(longest, us);
+            total += us;
+            ++saves;
         }
+        std::error_code error;
+        walKib = std::max(walKib, static_cast<double>(fs::file_size(folder + "/settings.sqlite-wal", error)) /
+                                      1024.0);
         engine::StoredSettings::Close();
         fs::remove_all(folder);
     }
+    engine::StoredSettings::SetCheckpointWorker(true);
     state.counters["longest_write_us"] = longest;
+    state.counters["mean_write_us"] = total / std::max(saves, 1);
+    state.counters["largest_wal_kib"] = walKib;
 }
-BENCHMARK(BM_StoredSettingsLongestOf5000Saves)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredSettingsLongestOf5000Saves)
+    ->ArgName("worker")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 class Spinner : public engine::Component {
 public:

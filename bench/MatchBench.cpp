@@ -6,6 +6,9 @@
 #include "game/match/AutoplayController.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/Player.h"
+#include "game/extras/ModifiersManager.h"
+#include "game/extras/Pet.h"
+#include "tests/support/ExtrasTesting.h"
 #include "tests/support/MatchTesting.h"
 #include "tests/support/TestWorld.h"
 
@@ -40,8 +43,43 @@ void BM_MatchFrame(benchmark::State& state) {
     engine::App::RemoveSubsystem(&renderer);
 }
 
+// The same frame with everything the extras bring at once: the final of a city with three modifiers (the
+// wind with its leaves, the two big balls, reversed gravity with its spirals), both pets following and
+// fetching, diamonds coming every five seconds, the crowd's flashes and the highlight.
+void BM_MatchFrameAllModifiers(benchmark::State& state) {
+    TestWorld world(7);
+    engine::NullRenderer renderer;
+    engine::App::AddSubsystem(&renderer);
+    MatchTesting::LoadMain(world);
+    constexpr int WIND_BALLS_AND_GRAVITY_CITY = 6;
+    GameplayManager& match = *ExtrasTesting::PrepareMatch(world, WIND_BALLS_AND_GRAVITY_CITY, 3, {1, true});
+    match.maxScore = 1000000;
+    match.totalPlayingTime = 10000.0f;
+    // Every modifier stays on for as long as the benchmark runs.
+    ModifiersManager::instance->modifiersRunningTime.fill(100000.0f);
+    engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+    MatchTesting::StartPlay(world);
+    world.StepSeconds(6.0f);
+    ModifiersManager& modifiers = *ModifiersManager::instance;
+    bool allOn = modifiers.windModifierActivated && modifiers.GetGravity() < 0.0f &&
+                 modifiers.isModifierActive[static_cast<int>(ModifierType::Basketball)];
+    Pet* playerPet = engine::GameObject::Find("PlayerPet")->GetComponent<Pet>();
+    Pet* aiPet =
+        engine::GameObject::Find("AIPet") ? engine::GameObject::Find("AIPet")->GetComponent<Pet>() : nullptr;
+    if (!allOn || !playerPet || !aiPet || playerPet->movingState == 0 || aiPet->movingState == 0) {
+        state.SkipWithError("the modifiers are not all on, or a pet is not awake");
+    }
+    for (auto _ : state) {
+        world.Step();
+    }
+    state.counters["baskets"] = static_cast<double>(match.GetPlayerScore() + match.GetAIScore());
+    state.counters["diamonds"] = static_cast<double>(match.GetDiamondsCollected());
+    engine::App::RemoveSubsystem(&renderer);
+}
+
 } // namespace
 
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrameAllModifiers)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -23,14 +23,61 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 using namespace engine;
 
+// Every heap allocation of this program is counted: the C++ ones (the engine's) here, Bullet's through its
+// own hook below.
 namespace {
+std::atomic<long> allocations{0};
+std::atomic<long> bulletAllocations{0};
+} // namespace
+
+// The replaced operators pair malloc with free; GCC cannot see that they match once it inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+void* CountedBulletAlloc(std::size_t size) {
+    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
 
 constexpr float STEP = 1.0f / 60.0f;
 // A jump every 0.3 s, on the bodies in turn.
@@ -82,6 +129,55 @@ void BM_MatchScenePhysicsStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["step"] = PerStep();
+}
+
+// Heap allocations during the physics steps of a match-shaped scene, once ten seconds have sized the world's
+// lists: the engine's layer reuses what earlier steps allocated and must allocate nothing. Bullet is counted
+// apart: its broadphase tree allocates a node now and then as bodies move between its trees.
+void BM_MatchScenePhysicsStepAllocations(benchmark::State& state) {
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
+    constexpr int WARM_UP_STEPS = 600;
+    constexpr int COUNTED_STEPS = 1200;
+    long engineCount = 0;
+    long bulletCount = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<TestWorld>(5);
+        Physics::SetGravity({0, -9.8f, 0});
+        TestMatchScene scene = BuildTestMatchScene();
+        std::vector<Rigidbody*> bodies = SceneBodies(scene);
+        PhysicsWorld& physics = world->physics();
+        state.ResumeTiming();
+        long engineBefore = 0;
+        long bulletBefore = 0;
+        for (int step = 0; step < WARM_UP_STEPS + COUNTED_STEPS; ++step) {
+            if (step == WARM_UP_STEPS) {
+                engineBefore = allocations.load();
+                bulletBefore = bulletAllocations.load();
+            }
+            if (step % JUMP_EVERY == 0) {
+                int jump = step / JUMP_EVERY;
+                Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
+                body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump),
+                                         ForceMode::Impulse);
+            }
+            physics.FixedStep(STEP);
+        }
+        engineCount += allocations.load() - engineBefore;
+        bulletCount += bulletAllocations.load() - bulletBefore;
+        steps += COUNTED_STEPS;
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    double counted = static_cast<double>(std::max(steps, 1L));
+    state.counters["engine_per_step"] = static_cast<double>(engineCount) / counted;
+    state.counters["bullet_per_step"] = static_cast<double>(bulletCount) / counted;
+    if (engineCount > 0) {
+        state.SkipWithError("the engine's physics step allocated on the heap");
+    }
 }
 
 btVector3 ToBt(const Vector3& v) {
@@ -318,5 +414,6 @@ void BM_RawBulletMatchScene(benchmark::State& state) {
 
 BENCHMARK(BM_MatchScenePhysicsStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBulletMatchScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchScenePhysicsStepAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();

@@ -332,7 +332,8 @@ Pet* AddPet(const char* name, bool isPlayer) {
     reach->SetIsTrigger(true);
     pet->spinGroup = spin->transform();
     pet->bobGroup = bob->transform();
-    object->SetActive(false);
+    // The user's pet hides itself while it has no model; the AI's is shown by the match in its round.
+    object->SetActive(isPlayer);
     return pet;
 }
 

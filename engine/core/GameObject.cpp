@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
@@ -53,6 +54,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetLayer(int layer) {
+    ENGINE_ASSERT(layer >= 0 && layer <= 31, "a layer outside 0 to 31");
     if (layer < 0 || layer > 31) {
         Log::Error("layer " + std::to_string(layer) + " is outside 0 to 31; " + objectName + " keeps layer " +
                    std::to_string(objectLayer));
@@ -117,6 +119,7 @@ void GameObject::CollectInChildren(std::vector<Component*>& out, bool includeIna
 }
 
 void DontDestroyOnLoad(GameObject* object) {
+    ENGINE_ASSERT(object, "DontDestroyOnLoad of no object");
     if (!object) {
         return;
     }

@@ -1,4 +1,5 @@
 #include "engine/core/Prefab.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -6,6 +7,7 @@
 namespace engine {
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    ENGINE_ASSERT(prefab.valid(), "an empty template is instantiated");
     if (!prefab.valid()) {
         Log::Error("cannot instantiate the empty template " +
                    (prefab.name().empty() ? "(unnamed)" : prefab.name()));
@@ -16,6 +18,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    ENGINE_ASSERT(original.alive(), "a destroyed object is instantiated");
     if (!original.alive()) {
         Log::Error("cannot instantiate the destroyed object " + original.name());
         return nullptr;

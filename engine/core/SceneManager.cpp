@@ -1,4 +1,5 @@
 #include "engine/core/SceneManager.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -38,6 +39,11 @@ void LoadNow(const std::string& name) {
 } // namespace
 
 void SceneManager::RegisterScene(std::string name, Builder builder) {
+    ENGINE_ASSERT(builder, "a scene is registered without a builder");
+    if (!builder) {
+        Log::Error("scene " + name + " has no builder; it is not registered");
+        return;
+    }
     State().builders[std::move(name)] = std::move(builder);
 }
 
@@ -47,6 +53,7 @@ bool SceneManager::HasScene(std::string_view name) {
 
 bool SceneManager::LoadScene(std::string_view name) {
     Scenes& s = State();
+    ENGINE_ASSERT(HasScene(name), "an unregistered scene is loaded");
     if (!HasScene(name)) {
         Log::Error("scene " + std::string(name) + " is not registered; staying in " +
                    (s.active.empty() ? std::string("no scene") : s.active));

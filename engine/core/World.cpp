@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -23,6 +24,7 @@ GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
     }
     allObjects.push_back(std::move(object));
     if (parent) {
+        ENGINE_ASSERT(parent->gameObject()->alive(), "an object is made under a destroyed parent");
         if (!parent->gameObject()->alive()) {
             Log::Warning("object " + raw->name() + " created under a destroyed parent; it is made a root");
         } else {
@@ -260,6 +262,7 @@ void World::Destroy(Component* component) {
     if (component->destroyed) {
         return;
     }
+    ENGINE_ASSERT(component != component->owner->objectTransform, "a Transform is destroyed on its own");
     if (component == component->owner->objectTransform) {
         Log::Error("a Transform cannot be destroyed on its own; destroy " + component->name() + " instead");
         return;
@@ -369,6 +372,7 @@ GameObject* World::Copy(const GameObject& original, Transform* parent) {
                 : copies[source->objectTransform->parentTransform->gameObject()]->objectTransform;
         for (const auto& c : source->componentList) {
             std::unique_ptr<Component> clone = c->cloner ? c->cloner(*c) : nullptr;
+            ENGINE_ASSERT(clone, "a component without a copy rule is in a copied hierarchy");
             if (!clone) {
                 Log::Warning("a component of " + source->objectName + " cannot be copied and is left out");
                 continue;
@@ -389,6 +393,7 @@ GameObject* World::Copy(const GameObject& original, Transform* parent) {
 }
 
 RoutineId World::StartRoutine(Component* owner, std::string name, Routine routine) {
+    ENGINE_ASSERT(routine.valid(), "an empty routine is started");
     if (!routine.valid()) {
         return 0;
     }

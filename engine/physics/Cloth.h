@@ -13,7 +13,8 @@ class CapsuleCollider;
 class PhysicsWorld;
 namespace physics_detail {
 struct ClothRecord;
-}
+class ClothSimulation;
+} // namespace physics_detail
 
 /// The rest shape of a cloth in its object's local space: vertices, triangles (three indices each, what is
 /// drawn), the vertices pinned to the object and the threads that hold the vertices together (two indices
@@ -76,6 +77,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class physics_detail::ClothSimulation;
 
     ClothMesh restMesh;
     std::vector<Vector3> current;

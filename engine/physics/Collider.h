@@ -11,7 +11,9 @@ class Rigidbody;
 class PhysicsWorld;
 namespace physics_detail {
 struct ColliderRecord;
-}
+class BodyBuilder;
+class ContactTracker;
+} // namespace physics_detail
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
@@ -47,6 +49,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class physics_detail::BodyBuilder;
+    friend class physics_detail::ContactTracker;
 
     bool trigger = false;
     PhysicMaterial surface;

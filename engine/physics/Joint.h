@@ -10,7 +10,8 @@ namespace engine {
 class PhysicsWorld;
 namespace physics_detail {
 struct JointRecord;
-}
+class JointBuilder;
+} // namespace physics_detail
 
 enum class JointKind { Character, Hinge, Fixed };
 
@@ -47,6 +48,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class physics_detail::JointBuilder;
     physics_detail::JointRecord* joint = nullptr;
 };
 

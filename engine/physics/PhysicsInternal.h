@@ -89,6 +89,9 @@ struct JointRecord {
 struct ClothRecord {
     PhysicsWorld* world = nullptr;
     Cloth* component = nullptr;
+    /// Gravity and outside forces on the free vertices, for the next step.
+    btVector3 gravity = btVector3(0, 0, 0);
+    /// The soft body's nodes and links; it is stepped by the cloth simulation, never by a Bullet world.
     btSoftBodyWorldInfo info;
     std::unique_ptr<btSoftBody> body;
     std::vector<int> pins;

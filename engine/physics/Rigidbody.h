@@ -11,7 +11,10 @@ namespace engine {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyRecord;
-}
+class BodyBuilder;
+class JointBuilder;
+class ClothSimulation;
+} // namespace physics_detail
 
 /// How AddForce reads its vector: a force (newtons, over the next step), an acceleration (over the next
 /// step, whatever the mass), an impulse (an instant change of momentum) or an instant change of velocity.
@@ -99,6 +102,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class physics_detail::BodyBuilder;
+    friend class physics_detail::JointBuilder;
+    friend class physics_detail::ClothSimulation;
 
     void Changed();
 

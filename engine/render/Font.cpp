@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace engine {
@@ -110,16 +111,28 @@ int AtlasSide(int pixelSize) {
 
 } // namespace
 
-std::string Font::FindFile(FontStyle style) {
+std::vector<std::string> Font::CandidateFiles(FontStyle style) {
+    // The font folders are searched once per style and resources folder, not at every new text size.
+    static std::map<std::pair<int, std::string>, std::vector<std::string>> searched;
+    auto key = std::make_pair(static_cast<int>(style), Resources::root());
+    if (auto it = searched.find(key); it != searched.end()) {
+        return it->second;
+    }
+    std::vector<std::string>& files = searched[key];
     for (FontStyle tried : {style, FontStyle::Plain}) {
         for (const std::string& name : FilesFor(tried).names) {
             std::string found = FindByName(name);
-            if (!found.empty()) {
-                return found;
+            if (!found.empty() && std::find(files.begin(), files.end(), found) == files.end()) {
+                files.push_back(found);
             }
         }
     }
-    return {};
+    return files;
+}
+
+std::string Font::FindFile(FontStyle style) {
+    std::vector<std::string> files = CandidateFiles(style);
+    return files.empty() ? std::string() : files.front();
 }
 
 std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
@@ -129,22 +142,29 @@ std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
-    std::string path = FindFile(style);
-    if (path.empty()) {
-        static bool reported[3] = {false, false, false};
-        if (!reported[static_cast<int>(style)]) {
-            reported[static_cast<int>(style)] = true;
-            Log::Error(std::string("No font found for ") + StyleName(style) + " text: install " +
-                       FilesFor(style).package + " or " + FilesFor(FontStyle::Plain).package +
-                       " (scripts/deps does); text is not drawn");
+    // A file that did not open once is not tried again: it is damaged or not a font, and every text of every
+    // frame would otherwise try it (and log it) anew.
+    static std::set<std::string> broken;
+    for (const std::string& path : CandidateFiles(style)) {
+        if (broken.contains(path)) {
+            continue;
         }
-        return nullptr;
+        if (std::shared_ptr<Font> font = Load(path, pixelSize)) {
+            cache[key] = font;
+            return font;
+        }
+        broken.insert(path);
     }
-    std::shared_ptr<Font> font = Load(path, pixelSize);
-    if (font) {
-        cache[key] = font;
+    static bool reported[3] = {false, false, false};
+    if (!reported[static_cast<int>(style)]) {
+        reported[static_cast<int>(style)] = true;
+        Log::Error(std::string("No usable font for ") + StyleName(style) + " text: install " +
+                   FilesFor(style).package + " or " + FilesFor(FontStyle::Plain).package +
+                   " (scripts/deps does); text is not drawn");
     }
-    return font;
+    // Remembered as missing, so later texts of this size do not search again.
+    cache[key] = nullptr;
+    return nullptr;
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {

@@ -93,14 +93,16 @@ struct TextLayout {
 
 class Font {
 public:
-    /// The shared font of this style at this pixel size (clamped to 4..512), loaded at first use;
-    /// null with an error logged when no font file of the style or the fallback is installed.
+    /// The shared font of this style at this pixel size (clamped to 4..512), loaded at first use from the
+    /// first candidate file that opens; null with an error logged (once) when none does.
     static std::shared_ptr<Font> Get(FontStyle style, int pixelSize);
     /// A font from a file; null with an error logged when it cannot be opened.
     static std::shared_ptr<Font> Load(const std::string& path, int pixelSize);
     /// The font file used for a style: the first of its faces found in the resources folder's "fonts",
     /// then under /usr/share/fonts and ~/.local/share/fonts, then the fallback; "" when none is there.
     static std::string FindFile(FontStyle style);
+    /// Every installed file for a style, in the order FindFile tries them, the fallback's last.
+    static std::vector<std::string> CandidateFiles(FontStyle style);
     /// Frees every cached font (shutdown, tests).
     static void ClearCache();
 

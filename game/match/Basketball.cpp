@@ -130,6 +130,10 @@ engine::Routine Basketball::ActivateRoutine() {
         t += engine::Time::deltaTime();
         co_await engine::WaitForEndOfFrame{};
     }
+    // The last step of the lerp stops short of the court's width by up to a frame's share.
+    if (bounds) {
+        bounds->SetLocalScale(initialBoundsScale);
+    }
     for (const auto& holder : {leftHolder, rightHolder}) {
         if (holder) {
             holder->gameObject()->SetActive(false);

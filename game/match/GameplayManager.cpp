@@ -1,4 +1,5 @@
 #include "game/match/GameplayManager.h"
+#include "game/progression/StoredKeys.h"
 
 #include "game/extras/Lit.h"
 #include "game/extras/ModifiersManager.h"
@@ -230,7 +231,7 @@ void GameplayManager::StartGameplay() {
             playerPetVisible = true;
             std::string petName = pet->GetPetName();
             engine::Log::Message(petName);
-            std::string key = "PetUsed_" + petName;
+            std::string key = StoredKeys::PetUsed(petName);
             if (!engine::StoredSettings::HasKey(key)) {
                 AnalyticsManager::LogCustomEvent("PetUsed", {{"PetName", petName}, {"PetID", petIndex}});
                 engine::StoredSettings::SetInt(key, 1);

@@ -46,12 +46,16 @@ std::optional<std::pair<std::string_view, std::size_t>> MatchQuotedCell(std::str
     return std::nullopt;
 }
 
+// In one pass: erasing each pair in place would take time quadratic in a cell of many quotes.
 void CollapseDoubledQuotes(std::string& cell) {
-    std::size_t at = 0;
-    while ((at = cell.find("\"\"", at)) != std::string::npos) {
-        cell.erase(at, 1);
-        ++at;
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < cell.size(); ++in) {
+        cell[out++] = cell[in];
+        if (cell[in] == '"' && in + 1 < cell.size() && cell[in + 1] == '"') {
+            ++in;
+        }
     }
+    cell.resize(out);
 }
 
 } // namespace
@@ -84,42 +88,53 @@ std::vector<std::string> CSVReader::SplitCsvLine(std::string_view line) {
     return cells;
 }
 
+CsvGrid::CsvGrid(std::vector<std::vector<std::string>> lines) : rows(std::move(lines)) {
+    for (const auto& cells : rows) {
+        columns = std::max(columns, cells.size());
+    }
+}
+
+const std::string* CsvGrid::Cell(std::size_t column, std::size_t row) const {
+    if (row >= rows.size() || column >= rows[row].size()) {
+        return nullptr;
+    }
+    return &rows[row][column];
+}
+
 CsvGrid CSVReader::SplitCsvGrid(std::string_view csvText) {
     std::vector<std::vector<std::string>> lines;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = csvText.find('\n', start);
-        lines.push_back(
-            SplitCsvLine(csvText.substr(start, end == std::string_view::npos ? end : end - start)));
+        std::vector<std::string> cells =
+            SplitCsvLine(csvText.substr(start, end == std::string_view::npos ? end : end - start));
+        for (std::string& cell : cells) {
+            CollapseDoubledQuotes(cell);
+        }
+        lines.push_back(std::move(cells));
         if (end == std::string_view::npos) {
             break;
         }
         start = end + 1;
     }
-    std::size_t width = 0;
-    for (const auto& cells : lines) {
-        width = std::max(width, cells.size());
-    }
-    CsvGrid grid(width + 1, std::vector<std::optional<std::string>>(lines.size() + 1));
-    for (std::size_t y = 0; y < lines.size(); ++y) {
-        for (std::size_t x = 0; x < lines[y].size(); ++x) {
-            std::string cell = lines[y][x];
-            CollapseDoubledQuotes(cell);
-            grid[x][y] = std::move(cell);
-        }
-    }
-    return grid;
+    return CsvGrid(std::move(lines));
 }
 
 void CSVReader::DebugOutputGrid(const CsvGrid& grid) {
     std::string text;
-    std::size_t rows = grid.empty() ? 0 : grid[0].size();
-    for (std::size_t y = 0; y + 1 < rows; ++y) {
-        for (std::size_t x = 0; x + 1 < grid.size(); ++x) {
-            text += grid[x][y].value_or("");
+    std::size_t y = 0;
+    for (; y + 1 < grid.height() && text.size() < MAX_DEBUG_OUTPUT; ++y) {
+        for (std::size_t x = 0; x + 1 < grid.width() && text.size() < MAX_DEBUG_OUTPUT; ++x) {
+            if (const std::string* cell = grid.Cell(x, y)) {
+                text += *cell;
+            }
             text += '|';
         }
         text += '\n';
+    }
+    if (y + 1 < grid.height() || text.size() >= MAX_DEBUG_OUTPUT) {
+        text += "... (the grid has " + std::to_string(grid.width()) + " columns and " +
+                std::to_string(grid.height()) + " rows; the rest is left out)\n";
     }
     engine::Log::Message(text);
 }
@@ -130,6 +145,6 @@ void CSVReader::Start() {
         return;
     }
     CsvGrid grid = SplitCsvGrid(*text);
-    engine::Log::Message("size = " + std::to_string(grid.size()) + "," + std::to_string(grid[0].size()));
+    engine::Log::Message("size = " + std::to_string(grid.width()) + "," + std::to_string(grid.height()));
     DebugOutputGrid(grid);
 }

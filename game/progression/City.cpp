@@ -1,4 +1,5 @@
 #include "game/progression/City.h"
+#include "game/util/MyMath.h"
 #include "game/progression/StoredText.h"
 
 #include "engine/core/Assert.h"
@@ -56,7 +57,8 @@ ModifierType City::GetModifierTypeByIndex(int index) const {
 }
 
 bool City::AddGoldTrophies(int value) {
-    curentGoldTrophiesCount = std::clamp(curentGoldTrophiesCount + value, 0, numGoldTrophiesRequired);
+    curentGoldTrophiesCount =
+        std::clamp(MyMath::SaturatingAdd(curentGoldTrophiesCount, value), 0, numGoldTrophiesRequired);
     return curentGoldTrophiesCount >= numGoldTrophiesRequired;
 }
 

@@ -12,6 +12,6 @@ void DemoCSVReader::Start() {
     CsvGrid grid = CSVReader::SplitCsvGrid(*text);
     CSVReader::DebugOutputGrid(grid);
     // A text without cells has no column 1 at all; a missing cell reads "null".
-    bool present = grid.size() > 1 && grid[1][0].has_value();
-    engine::Log::Message(present ? *grid[1][0] : std::string("null"));
+    const std::string* cell = grid.Cell(1, 0);
+    engine::Log::Message(cell ? *cell : std::string("null"));
 }

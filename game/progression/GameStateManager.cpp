@@ -5,12 +5,16 @@
 #include "game/progression/StoredKeys.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/util/MyMath.h"
+#include "game/progression/StoredText.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using engine::Log;
 using engine::StoredSettings;
@@ -24,12 +28,89 @@ constexpr const char* DEFAULT_PLAYER_NAME = "Me";
 // The five-times counter's cycle when the tuning values are not there to say.
 constexpr int FALLBACK_DIAMOND_5X_RATE = 5;
 
-bool ReadBool(std::string_view key) {
-    return StoredSettings::GetInt(key) == 1;
+enum class Read { Missing, Good, Bad };
+
+const char* Holding(engine::StoredType type) {
+    switch (type) {
+    case engine::StoredType::Float:
+        return "a float";
+    case engine::StoredType::String:
+        return "text";
+    case engine::StoredType::WideInt:
+        return "a number wider than an int";
+    case engine::StoredType::Int:
+        return "an int";
+    case engine::StoredType::Missing:
+        break;
+    }
+    return "nothing";
 }
 
-void WriteBool(std::string_view key, bool value) {
-    StoredSettings::SetInt(key, value ? 1 : 0);
+// The int under `key`. A key holding another type (a float, text, a number too wide for an int) is
+// Bad and warned about; `instead` says what the game uses then.
+Read ReadInt(std::string_view key, int& value, std::string_view instead) {
+    engine::StoredType type = StoredSettings::TypeOf(key);
+    if (type == engine::StoredType::Missing) {
+        return Read::Missing;
+    }
+    if (type != engine::StoredType::Int) {
+        Log::Warning("stored " + std::string(key) + " holds " + Holding(type) + " where an int belongs; " +
+                     std::string(instead));
+        return Read::Bad;
+    }
+    value = StoredSettings::GetInt(key);
+    return Read::Good;
+}
+
+Read ReadText(std::string_view key, std::string& value, std::string_view instead) {
+    engine::StoredType type = StoredSettings::TypeOf(key);
+    if (type == engine::StoredType::Missing) {
+        return Read::Missing;
+    }
+    if (type != engine::StoredType::String) {
+        Log::Warning("stored " + std::string(key) + " holds " + Holding(type) + " where text belongs; " +
+                     std::string(instead));
+        return Read::Bad;
+    }
+    value = StoredSettings::GetString(key);
+    return Read::Good;
+}
+
+std::string Using(int value) {
+    return "using " + std::to_string(value);
+}
+
+// Rounds finished under each status: the rounds whose results must be in.
+int FinishedRounds(TournamentStatus status) {
+    switch (status) {
+    case TournamentStatus::NotStarted:
+    case TournamentStatus::QuarterStarted:
+        return 0;
+    case TournamentStatus::QuarterFinished:
+    case TournamentStatus::SemiStarted:
+        return 1;
+    case TournamentStatus::SemiFinished:
+    case TournamentStatus::FinalStarted:
+        return 2;
+    case TournamentStatus::FinalFinished:
+    case TournamentStatus::Ended:
+        break;
+    }
+    return 3;
+}
+
+// The status at which round `round` (0 to 2) is played again.
+TournamentStatus RoundStarted(int round) {
+    static constexpr TournamentStatus STARTED[] = {
+        TournamentStatus::QuarterStarted, TournamentStatus::SemiStarted, TournamentStatus::FinalStarted};
+    return STARTED[round];
+}
+
+std::string Describe(const Tournament& t) {
+    const Tournament::Numbers& r = t.GetWinStatuses();
+    return std::string("status ") + TournamentStatusName(t.GetStatus()) + ", results " +
+           std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]) + ", " +
+           std::to_string(t.GetNumberOfWins()) + " wins";
 }
 
 struct DefaultCity {
@@ -48,10 +129,6 @@ std::string UpperCase(std::string text) {
         }
     }
     return text;
-}
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
 }
 
 } // namespace
@@ -98,6 +175,140 @@ Tour GameStateManager::MakeDefaultTour() {
     return Tour("USA", 0, std::move(cities), 0);
 }
 
+struct GameStateManager::StoredValue {
+    Loader loader;
+    const char* key;
+    Member member;
+    /// The default of an int or a flag (1 or 0).
+    int defaultNumber = 0;
+    /// The default of a text.
+    const char* defaultText = "";
+    /// Why a stored int is one the game never writes (it ends the warning line); empty when it is fine.
+    std::string (*check)(const GameStateManager& state, int value) = nullptr;
+    /// A missing key gets its default written at load.
+    bool writtenAtLoad = true;
+};
+
+namespace {
+
+std::string IsCount(const GameStateManager&, int value) {
+    return value < 0 ? "is below 0" : "";
+}
+
+} // namespace
+
+const std::vector<GameStateManager::StoredValue>& GameStateManager::StoredValues() {
+    using G = GameStateManager;
+    using L = Loader;
+    static const std::vector<StoredValue> VALUES = {
+        {L::PlayerInfo, Keys::PLAYER_NAME, &G::playerName, 0, DEFAULT_PLAYER_NAME},
+        {L::PlayerInfo, Keys::TROPHIES_WON_BRONZE, &G::trophiesWonBronze, 0, "", IsCount},
+        {L::PlayerInfo, Keys::TROPHIES_WON_SILVER, &G::trophiesWonSilver, 0, "", IsCount},
+        {L::PlayerInfo, Keys::TROPHIES_WON_GOLD, &G::trophiesWonGold, 0, "", IsCount},
+        {L::PlayerInfo, Keys::CURRENT_DIAMONDS, &G::currentDiamonds, 0, "", IsCount},
+        {L::PlayerInfo, Keys::NUM_TOURNAMENTS_PLAYED, &G::numTournamentsPlayed, 0, "", IsCount},
+        {L::Settings, Keys::SOUNDS_ENABLED, &G::soundsEnabled, 1},
+        {L::Settings, Keys::MUSIC_ENABLED, &G::musicEnabled, 1},
+        {L::Settings, Keys::VIBRATIONS_ENABLED, &G::vibrationsEnabled, 1},
+        {L::Settings, Keys::ADS_ENABLED, &G::adsEnabled, 1},
+        {L::Tour, Keys::FIRST_TIME_TOUR_FINISHED, &G::firstTimeTourFinished, 0},
+        {L::CharacterUnlocks, Keys::CURRENT_PLAYER_SKIN, &G::currentPlayerSkin, 0, "",
+         [](const G& state, int value) {
+             return state.IsKnownCharacter(value) ? std::string() : std::string("names no character");
+         },
+         false},
+        {L::HoopUnlocks, Keys::CURRENT_HOOP, &G::currentHoop, 0, "",
+         [](const G& state, int value) {
+             return state.IsKnownHoop(value) ? std::string() : std::string("names no hoop");
+         },
+         false},
+        {L::PetUnlocks, Keys::CURRENT_PET, &G::currentPet, 0, "",
+         [](const G& state, int value) {
+             return value >= 0 && value < state.numPets ? std::string() : std::string("names no pet");
+         },
+         false},
+        {L::Other, Keys::DIAMOND_5X_RATE_CURRENT_VALUE, &G::diamond5xRateCurrentValue, 1, "",
+         [](const G& state, int value) {
+             // Left alone, a counter above the rate would never come round to the five-times reward.
+             int rate = state.Diamond5xRate();
+             return value >= 1 && value <= rate ? std::string() : "lies outside 1 to " + std::to_string(rate);
+         }},
+    };
+    return VALUES;
+}
+
+const GameStateManager::StoredValue& GameStateManager::StoredValueOf(const Member& member) {
+    for (const StoredValue& value : StoredValues()) {
+        if (value.member == member) {
+            return value;
+        }
+    }
+    // Every Store call names a member of the table; a member without a row is a mistake in this file.
+    ENGINE_ASSERT(false, "a stored member without a row in the table");
+    std::abort();
+}
+
+void GameStateManager::Load(Loader loader) {
+    for (const StoredValue& value : StoredValues()) {
+        if (value.loader == loader) {
+            Load(value);
+        }
+    }
+}
+
+void GameStateManager::Load(const StoredValue& value) {
+    if (auto* text = std::get_if<std::string GameStateManager::*>(&value.member)) {
+        std::string stored;
+        Read read = ReadText(value.key, stored, std::string("using \"") + value.defaultText + "\"");
+        this->** text = read == Read::Good ? std::move(stored) : std::string(value.defaultText);
+        if (read == Read::Missing && value.writtenAtLoad) {
+            Write(value);
+        }
+        return;
+    }
+    int stored = value.defaultNumber;
+    Read read = ReadInt(value.key, stored, Using(value.defaultNumber));
+    if (read == Read::Good && value.check) {
+        std::string problem = value.check(*this, stored);
+        if (!problem.empty()) {
+            Log::Warning("stored " + std::string(value.key) + " " + std::to_string(stored) + " " + problem +
+                         "; " + Using(value.defaultNumber));
+            stored = value.defaultNumber;
+        }
+    } else if (read != Read::Good) {
+        stored = value.defaultNumber;
+    }
+    if (auto* number = std::get_if<int GameStateManager::*>(&value.member)) {
+        this->** number = stored;
+    } else {
+        // Only a stored 1 reads as true.
+        this->*std::get<bool GameStateManager::*>(value.member) = stored == 1;
+    }
+    if (read == Read::Missing && value.writtenAtLoad) {
+        Write(value);
+    }
+}
+
+void GameStateManager::Write(const StoredValue& value) {
+    if (auto* text = std::get_if<std::string GameStateManager::*>(&value.member)) {
+        StoredSettings::SetString(value.key, this->**text);
+    } else if (auto* number = std::get_if<int GameStateManager::*>(&value.member)) {
+        StoredSettings::SetInt(value.key, this->**number);
+    } else {
+        StoredSettings::SetInt(value.key, this->*std::get<bool GameStateManager::*>(value.member) ? 1 : 0);
+    }
+}
+
+template <class T> void GameStateManager::Store(T GameStateManager::*member, T value) {
+    this->*member = std::move(value);
+    Write(StoredValueOf(member));
+    StoredSettings::Save();
+}
+
+template void GameStateManager::Store(std::string GameStateManager::*, std::string);
+template void GameStateManager::Store(int GameStateManager::*, int);
+template void GameStateManager::Store(bool GameStateManager::*, bool);
+
 void GameStateManager::FetchAllStoredValues() {
     FetchPlayerInfo();
     FetchSettingsValues();
@@ -107,105 +318,63 @@ void GameStateManager::FetchAllStoredValues() {
     FetchHoopUnlockedStatuses();
     FetchPetUnlockedStatuses();
     FetchOtherValues();
+    CheckLoadedStateWhole();
     StoredSettings::Save();
 }
 
 void GameStateManager::FetchPlayerInfo() {
-    if (StoredSettings::HasKey(Keys::PLAYER_NAME)) {
-        playerName = StoredSettings::GetString(Keys::PLAYER_NAME);
-    } else {
-        SetPlayerName(DEFAULT_PLAYER_NAME);
-    }
-    if (StoredSettings::HasKey(Keys::TROPHIES_WON_BRONZE)) {
-        trophiesWonBronze = StoredSettings::GetInt(Keys::TROPHIES_WON_BRONZE);
-    } else {
-        SetTrophiesWonBronze(0);
-    }
-    if (StoredSettings::HasKey(Keys::TROPHIES_WON_SILVER)) {
-        trophiesWonSilver = StoredSettings::GetInt(Keys::TROPHIES_WON_SILVER);
-    } else {
-        SetTrophiesWonSilver(0);
-    }
-    if (StoredSettings::HasKey(Keys::TROPHIES_WON_GOLD)) {
-        trophiesWonGold = StoredSettings::GetInt(Keys::TROPHIES_WON_GOLD);
-    } else {
-        // No tour is loaded yet, so this only stores the count.
-        SetTrophiesWonGold(0, 0);
-    }
-    if (StoredSettings::HasKey(Keys::CURRENT_DIAMONDS)) {
-        currentDiamonds = StoredSettings::GetInt(Keys::CURRENT_DIAMONDS);
-    } else {
-        SetCurrentDiamonds(0);
-    }
-    if (StoredSettings::HasKey(Keys::NUM_TOURNAMENTS_PLAYED)) {
-        numTournamentsPlayed = StoredSettings::GetInt(Keys::NUM_TOURNAMENTS_PLAYED);
-    } else {
-        SetNumTournamentsPlayed(0);
-    }
+    Load(Loader::PlayerInfo);
 }
 
 void GameStateManager::FetchSettingsValues() {
-    if (StoredSettings::HasKey(Keys::SOUNDS_ENABLED)) {
-        soundsEnabled = ReadBool(Keys::SOUNDS_ENABLED);
-    } else {
-        SetSoundsEnabled(true);
-    }
-    if (StoredSettings::HasKey(Keys::MUSIC_ENABLED)) {
-        musicEnabled = ReadBool(Keys::MUSIC_ENABLED);
-    } else {
-        SetMusicEnabled(true);
-    }
-    if (StoredSettings::HasKey(Keys::VIBRATIONS_ENABLED)) {
-        vibrationsEnabled = ReadBool(Keys::VIBRATIONS_ENABLED);
-    } else {
-        SetVibrationsEnabled(true);
-    }
-    if (StoredSettings::HasKey(Keys::ADS_ENABLED)) {
-        adsEnabled = ReadBool(Keys::ADS_ENABLED);
-    } else {
-        SetAdsEnabled(true);
-    }
+    Load(Loader::Settings);
 }
 
 void GameStateManager::FetchCurrentTour() {
     FillTourValuesWithDefault();
-    if (StoredSettings::HasKey(Keys::CURRENT_TOUR)) {
-        std::string stored = StoredSettings::GetString(Keys::CURRENT_TOUR);
+    std::string stored;
+    Read read = ReadText(Keys::CURRENT_TOUR, stored, "playing the default tour");
+    if (read == Read::Good) {
         std::string problem;
         if (!currentTour.SetValuesFromStoredString(stored, &problem)) {
-            // The damaged text stays in the store until the tour is next stored, and in this line.
+            // The damaged text stays in the store until the tour is next stored; the log shows its start.
             Log::Error("the stored tour cannot be read (" + problem +
-                       "); playing the default tour. Stored text: " + Quoted(stored));
+                       "); playing the default tour. Stored text: " + StoredText::Excerpt(stored));
+            FillTourValuesWithDefault();
         }
-    } else {
+    } else if (read == Read::Missing) {
         StoredSettings::SetString(Keys::CURRENT_TOUR, currentTour.GetStoredTourString());
     }
-    if (StoredSettings::HasKey(Keys::FIRST_TIME_TOUR_FINISHED)) {
-        firstTimeTourFinished = ReadBool(Keys::FIRST_TIME_TOUR_FINISHED);
-    } else {
-        SetFirstTimeTourFinished(false);
-    }
+    Load(Loader::Tour);
 }
 
 void GameStateManager::FetchCurrentTournament() {
     FillTournamentValuesWithDefault();
     const Tournament defaults = currentTournament;
 
-    if (StoredSettings::HasKey(Keys::CURRENT_TOURNAMENT_NAME)) {
-        std::string name = StoredSettings::GetString(Keys::CURRENT_TOURNAMENT_NAME);
+    std::string name;
+    switch (ReadText(Keys::CURRENT_TOURNAMENT_NAME, name, "using " + defaults.GetName())) {
+    case Read::Good:
         if (name.empty()) {
             Log::Warning("the stored tournament has no name; using " + defaults.GetName());
         } else {
             currentTournament.SetName(std::move(name));
         }
-    } else {
+        break;
+    case Read::Missing:
         StoredSettings::SetString(Keys::CURRENT_TOURNAMENT_NAME, defaults.GetName());
+        break;
+    case Read::Bad:
+        break;
     }
 
     if (StoredSettings::HasKey(Keys::CURRENT_TOURNAMENT_AI_PET_IN_ROUND)) {
-        int round = StoredSettings::GetInt(Keys::CURRENT_TOURNAMENT_AI_PET_IN_ROUND);
-        int pet = StoredSettings::GetInt(Keys::CURRENT_TOURNAMENT_AI_PET_INDEX);
-        if (IsAIPetRound(round) && IsAIPetIndex(pet)) {
+        int round = 0;
+        int pet = 0;
+        bool read =
+            ReadInt(Keys::CURRENT_TOURNAMENT_AI_PET_IN_ROUND, round, "drawing it again") == Read::Good &&
+            ReadInt(Keys::CURRENT_TOURNAMENT_AI_PET_INDEX, pet, "drawing it again") == Read::Good;
+        if (read && IsAIPetRound(round) && IsAIPetIndex(pet)) {
             PetInRound = round;
             IndexForAIPet = pet;
         } else {
@@ -221,133 +390,118 @@ void GameStateManager::FetchCurrentTournament() {
     for (int i = 0; i < 3; ++i) {
         auto slot = static_cast<std::size_t>(i);
         std::string nameKey = Keys::Indexed(Keys::CURRENT_TOURNAMENT_AI_NAMES, i);
-        if (StoredSettings::HasKey(nameKey)) {
-            std::string name = StoredSettings::GetString(nameKey);
-            if (name.empty()) {
+        std::string storedName;
+        switch (ReadText(nameKey, storedName, "the opponent is called " + names[slot])) {
+        case Read::Good:
+            if (storedName.empty()) {
                 Log::Warning("stored " + nameKey + " is empty; the opponent is called " + names[slot]);
             } else {
-                names[slot] = std::move(name);
+                names[slot] = std::move(storedName);
             }
-        } else {
+            break;
+        case Read::Missing:
             StoredSettings::SetString(nameKey, names[slot]);
+            break;
+        case Read::Bad:
+            break;
         }
 
         std::string skinKey = Keys::Indexed(Keys::CURRENT_TOURNAMENT_AI_SKIN_INDICES, i);
-        if (StoredSettings::HasKey(skinKey)) {
-            int skin = StoredSettings::GetInt(skinKey);
+        int skin = 0;
+        switch (ReadInt(skinKey, skin, Using(skins[slot]))) {
+        case Read::Good:
             if (IsKnownCharacter(skin)) {
                 skins[slot] = skin;
             } else {
-                Log::Warning("stored " + skinKey + " " + std::to_string(skin) +
-                             " names no character; using " + std::to_string(skins[slot]));
+                Log::Warning("stored " + skinKey + " " + std::to_string(skin) + " names no character; " +
+                             Using(skins[slot]));
             }
-        } else {
+            break;
+        case Read::Missing:
             StoredSettings::SetInt(skinKey, skins[slot]);
+            break;
+        case Read::Bad:
+            break;
         }
 
         std::string resultKey = Keys::Indexed(Keys::CURRENT_TOURNAMENT_WIN_STATUSES, i);
-        if (StoredSettings::HasKey(resultKey)) {
-            int result = StoredSettings::GetInt(resultKey);
+        int result = 0;
+        switch (ReadInt(resultKey, result, "the round counts as not played")) {
+        case Read::Good:
             if (result >= -1 && result <= 1) {
                 results[slot] = result;
             } else {
                 Log::Warning("stored " + resultKey + " " + std::to_string(result) +
                              " is no round result; the round counts as not played");
             }
-        } else {
+            break;
+        case Read::Missing:
             StoredSettings::SetInt(resultKey, results[slot]);
+            break;
+        case Read::Bad:
+            break;
         }
     }
     currentTournament.SetNamesOfAI(names);
     currentTournament.SetAISkinIndices(skins);
     currentTournament.SetWinStatuses(results);
 
-    if (StoredSettings::HasKey(Keys::CURRENT_TOURNAMENT_NUM_WINS)) {
-        int wins = StoredSettings::GetInt(Keys::CURRENT_TOURNAMENT_NUM_WINS);
+    int wins = 0;
+    switch (ReadInt(Keys::CURRENT_TOURNAMENT_NUM_WINS, wins, "using 0")) {
+    case Read::Good:
         if (wins >= 0 && wins <= 3) {
             currentTournament.SetNumberOfWins(wins);
         } else {
             Log::Warning("stored " + std::string(Keys::CURRENT_TOURNAMENT_NUM_WINS) + " " +
                          std::to_string(wins) + " lies outside 0 to 3; using 0");
         }
-    } else {
+        break;
+    case Read::Missing:
         StoredSettings::SetInt(Keys::CURRENT_TOURNAMENT_NUM_WINS, defaults.GetNumberOfWins());
+        break;
+    case Read::Bad:
+        break;
     }
 
-    if (StoredSettings::HasKey(Keys::CURRENT_TOURNAMENT_STATUS)) {
-        int status = StoredSettings::GetInt(Keys::CURRENT_TOURNAMENT_STATUS);
+    int status = 0;
+    switch (ReadInt(Keys::CURRENT_TOURNAMENT_STATUS, status, "using NotStarted")) {
+    case Read::Good:
         if (IsTournamentStatus(status)) {
             currentTournament.SetStatus(static_cast<TournamentStatus>(status));
         } else {
             Log::Warning("stored " + std::string(Keys::CURRENT_TOURNAMENT_STATUS) + " " +
                          std::to_string(status) + " is no tournament status; using NotStarted");
         }
-    } else {
+        break;
+    case Read::Missing:
         StoredSettings::SetInt(Keys::CURRENT_TOURNAMENT_STATUS, static_cast<int>(defaults.GetStatus()));
+        break;
+    case Read::Bad:
+        break;
     }
 }
 
 void GameStateManager::FetchCharacterUnlockStatuses() {
-    currentPlayerSkin = 0;
-    if (StoredSettings::HasKey(Keys::CURRENT_PLAYER_SKIN)) {
-        int skin = StoredSettings::GetInt(Keys::CURRENT_PLAYER_SKIN);
-        if (IsKnownCharacter(skin)) {
-            currentPlayerSkin = skin;
-        } else {
-            Log::Warning("stored " + std::string(Keys::CURRENT_PLAYER_SKIN) + " " + std::to_string(skin) +
-                         " names no character; playing character 0");
-        }
-    }
+    Load(Loader::CharacterUnlocks);
     FetchFlags(characterUnlockedStatuses, numCharacters, Keys::CHARACTER_UNLOCKED_STATUSES, false, true);
     FetchFlags(characterTourUnlockedStatuses, numTourCharacters, Keys::CHARACTER_TOUR_UNLOCKED_STATUSES,
                false, false);
 }
 
 void GameStateManager::FetchHoopUnlockedStatuses() {
-    currentHoop = 0;
-    if (StoredSettings::HasKey(Keys::CURRENT_HOOP)) {
-        int hoop = StoredSettings::GetInt(Keys::CURRENT_HOOP);
-        if (IsKnownHoop(hoop)) {
-            currentHoop = hoop;
-        } else {
-            Log::Warning("stored " + std::string(Keys::CURRENT_HOOP) + " " + std::to_string(hoop) +
-                         " names no hoop; playing hoop 0");
-        }
-    }
+    Load(Loader::HoopUnlocks);
     FetchFlags(hoopUnlockedStatuses, numHoops, Keys::HOOP_UNLOCKED_STATUSES, false, true);
     FetchFlags(hoopTourUnlockedStatuses, numTourHoops, Keys::HOOP_TOUR_UNLOCKED_STATUSES, false, false);
 }
 
 void GameStateManager::FetchPetUnlockedStatuses() {
-    currentPet = 0;
-    if (StoredSettings::HasKey(Keys::CURRENT_PET)) {
-        int pet = StoredSettings::GetInt(Keys::CURRENT_PET);
-        if (pet >= 0 && pet < numPets) {
-            currentPet = pet;
-        } else {
-            Log::Warning("stored " + std::string(Keys::CURRENT_PET) + " " + std::to_string(pet) +
-                         " names no pet; playing without a pet");
-        }
-    }
+    Load(Loader::PetUnlocks);
     // Every pet is available to the user.
     FetchFlags(petUnlockedStatuses, numPets, Keys::PET_UNLOCKED_STATUSES, true, true);
 }
 
 void GameStateManager::FetchOtherValues() {
-    if (StoredSettings::HasKey(Keys::DIAMOND_5X_RATE_CURRENT_VALUE)) {
-        int value = StoredSettings::GetInt(Keys::DIAMOND_5X_RATE_CURRENT_VALUE);
-        if (value >= 1 && value <= Diamond5xRate()) {
-            diamond5xRateCurrentValue = value;
-        } else {
-            // Left alone, a counter above the rate would never come round to the five-times reward.
-            Log::Warning("stored " + std::string(Keys::DIAMOND_5X_RATE_CURRENT_VALUE) + " " +
-                         std::to_string(value) + " lies outside 1 to " + std::to_string(Diamond5xRate()) +
-                         "; using 1");
-            diamond5xRateCurrentValue = 1;
-        }
-    } else {
-        SetDiamond5xRateCurrentValue(1);
-    }
+    Load(Loader::Other);
 }
 
 void GameStateManager::FetchFlags(std::vector<bool>& flags, int count, std::string_view prefix,
@@ -357,16 +511,89 @@ void GameStateManager::FetchFlags(std::vector<bool>& flags, int count, std::stri
         flags[0] = true;
     }
     for (int i = 0; i < count; ++i) {
+        auto slot = static_cast<std::size_t>(i);
         std::string key = Keys::Indexed(prefix, i);
-        if (StoredSettings::HasKey(key)) {
+        int stored = 0;
+        switch (ReadInt(key, stored, flags[slot] ? "it stays unlocked" : "it stays locked")) {
+        case Read::Good:
             // A stored 0 never locks what is unlocked by default.
-            if (StoredSettings::GetInt(key) == 1) {
-                flags[static_cast<std::size_t>(i)] = true;
+            if (stored == 1) {
+                flags[slot] = true;
             }
-        } else {
-            WriteBool(key, flags[static_cast<std::size_t>(i)]);
+            break;
+        case Read::Missing:
+            StoredSettings::SetInt(key, flags[slot] ? 1 : 0);
+            break;
+        case Read::Bad:
+            break;
         }
     }
+}
+
+void GameStateManager::CheckLoadedStateWhole() {
+    RepairTournament();
+    if (!IsCharacterPlayable(currentPlayerSkin)) {
+        Log::Warning("stored " + std::string(Keys::CURRENT_PLAYER_SKIN) + " " +
+                     std::to_string(currentPlayerSkin) + " is still locked; playing character 0");
+        currentPlayerSkin = 0;
+    }
+    if (!IsHoopPlayable(currentHoop)) {
+        Log::Warning("stored " + std::string(Keys::CURRENT_HOOP) + " " + std::to_string(currentHoop) +
+                     " is still locked; playing hoop 0");
+        currentHoop = 0;
+    }
+    if (!GetPetUnlockedStatus(currentPet)) {
+        Log::Warning("stored " + std::string(Keys::CURRENT_PET) + " " + std::to_string(currentPet) +
+                     " is not available; playing without a pet");
+        currentPet = 0;
+    }
+}
+
+// The status says which rounds have been played. A round it counts as played but without a result is played
+// again (the status goes back to that round's start); results of rounds not yet played are cleared; the wins
+// are the won results. Nothing is ever counted as won that has no result.
+void GameStateManager::RepairTournament() {
+    const Tournament before = currentTournament;
+    Tournament::Numbers results = currentTournament.GetWinStatuses();
+    TournamentStatus status = currentTournament.GetStatus();
+    int finished = FinishedRounds(status);
+    for (int round = 0; round < finished; ++round) {
+        if (results[static_cast<std::size_t>(round)] == 0) {
+            status = RoundStarted(round);
+            finished = round;
+            break;
+        }
+    }
+    int wins = 0;
+    for (int round = 0; round < 3; ++round) {
+        int& result = results[static_cast<std::size_t>(round)];
+        if (round >= finished) {
+            result = 0;
+        }
+        wins += result == 1 ? 1 : 0;
+    }
+    if (status == before.GetStatus() && results == before.GetWinStatuses() &&
+        wins == before.GetNumberOfWins()) {
+        return;
+    }
+    currentTournament.SetStatus(status);
+    currentTournament.SetWinStatuses(results);
+    currentTournament.SetNumberOfWins(wins);
+    Log::Warning("the stored tournament disagrees with itself (" + Describe(before) + "); repaired to " +
+                 Describe(currentTournament));
+    // Stored as one piece, so the next start finds it whole.
+    SetCurrentTournament(currentTournament);
+}
+
+bool GameStateManager::IsCharacterPlayable(int index) const {
+    return index >= GameData::TOUR_INDEX_BASE
+               ? GetCharacterTourUnlockedStatus(index - GameData::TOUR_INDEX_BASE)
+               : GetCharacterUnlockedStatus(index);
+}
+
+bool GameStateManager::IsHoopPlayable(int index) const {
+    return index >= GameData::TOUR_INDEX_BASE ? GetHoopTourUnlockedStatus(index - GameData::TOUR_INDEX_BASE)
+                                              : GetHoopUnlockedStatus(index);
 }
 
 void GameStateManager::FillTourValuesWithDefault() {
@@ -417,27 +644,9 @@ bool GameStateManager::GetPetUnlockedStatus(int index) const {
            petUnlockedStatuses[static_cast<std::size_t>(index)];
 }
 
-void GameStateManager::SetPlayerName(std::string value) {
-    playerName = std::move(value);
-    StoredSettings::SetString(Keys::PLAYER_NAME, playerName);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetTrophiesWonBronze(int value) {
-    trophiesWonBronze = value;
-    StoredSettings::SetInt(Keys::TROPHIES_WON_BRONZE, value);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetTrophiesWonSilver(int value) {
-    trophiesWonSilver = value;
-    StoredSettings::SetInt(Keys::TROPHIES_WON_SILVER, value);
-    StoredSettings::Save();
-}
-
 bool GameStateManager::SetTrophiesWonGold(int value, int increment) {
     trophiesWonGold = value;
-    StoredSettings::SetInt(Keys::TROPHIES_WON_GOLD, value);
+    Write(StoredValueOf(&GameStateManager::trophiesWonGold));
     if (!hasTour) {
         StoredSettings::Save();
         return false;
@@ -448,74 +657,18 @@ bool GameStateManager::SetTrophiesWonGold(int value, int increment) {
     return completed;
 }
 
-void GameStateManager::SetCurrentDiamonds(int value) {
-    currentDiamonds = value;
-    StoredSettings::SetInt(Keys::CURRENT_DIAMONDS, value);
-    StoredSettings::Save();
-}
-
 void GameStateManager::AddDiamonds(int value) {
-    currentDiamonds += value;
+    currentDiamonds = MyMath::SaturatingAdd(currentDiamonds, value);
     AnalyticsManager::LogCustomEvent("DiamondsChanged", {{"CurrentTotalDiamonds", currentDiamonds}});
     SetCurrentDiamonds(currentDiamonds);
 }
 
-void GameStateManager::SetNumTournamentsPlayed(int value) {
-    numTournamentsPlayed = value;
-    StoredSettings::SetInt(Keys::NUM_TOURNAMENTS_PLAYED, value);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetSoundsEnabled(bool value) {
-    soundsEnabled = value;
-    WriteBool(Keys::SOUNDS_ENABLED, value);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetMusicEnabled(bool value) {
-    musicEnabled = value;
-    WriteBool(Keys::MUSIC_ENABLED, value);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetVibrationsEnabled(bool value) {
-    vibrationsEnabled = value;
-    WriteBool(Keys::VIBRATIONS_ENABLED, value);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetAdsEnabled(bool value) {
-    adsEnabled = value;
-    WriteBool(Keys::ADS_ENABLED, value);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetCurrentPlayerSkin(int value) {
-    currentPlayerSkin = value;
-    StoredSettings::SetInt(Keys::CURRENT_PLAYER_SKIN, value);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetCurrentHoop(int value) {
-    currentHoop = value;
-    StoredSettings::SetInt(Keys::CURRENT_HOOP, value);
-    StoredSettings::Save();
-}
-
 void GameStateManager::SetCurrentPet(int value) {
-    currentPet = value;
-    StoredSettings::SetInt(Keys::CURRENT_PET, value);
-    StoredSettings::Save();
+    Store(&GameStateManager::currentPet, value);
     if (Pet* pet = playerPet.get()) {
         pet->SetPetIndex(value);
         pet->gameObject()->SetActive(value != 0);
     }
-}
-
-void GameStateManager::SetDiamond5xRateCurrentValue(int value) {
-    diamond5xRateCurrentValue = value;
-    StoredSettings::SetInt(Keys::DIAMOND_5X_RATE_CURRENT_VALUE, value);
-    StoredSettings::Save();
 }
 
 void GameStateManager::IncrementDiamond5xRateCurrentValue() {
@@ -524,13 +677,7 @@ void GameStateManager::IncrementDiamond5xRateCurrentValue() {
     if (diamond5xRateCurrentValue >= rate + 1) {
         diamond5xRateCurrentValue -= rate;
     }
-    StoredSettings::SetInt(Keys::DIAMOND_5X_RATE_CURRENT_VALUE, diamond5xRateCurrentValue);
-    StoredSettings::Save();
-}
-
-void GameStateManager::SetFirstTimeTourFinished(bool value) {
-    firstTimeTourFinished = value;
-    WriteBool(Keys::FIRST_TIME_TOUR_FINISHED, value);
+    Write(StoredValueOf(&GameStateManager::diamond5xRateCurrentValue));
     StoredSettings::Save();
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 class Pet;
@@ -94,28 +95,30 @@ public:
     bool GetHoopTourUnlockedStatus(int index) const;
     bool GetPetUnlockedStatus(int index) const;
 
-    void SetPlayerName(std::string value);
-    void SetTrophiesWonBronze(int value);
-    void SetTrophiesWonSilver(int value);
+    void SetPlayerName(std::string value) { Store(&GameStateManager::playerName, std::move(value)); }
+    void SetTrophiesWonBronze(int value) { Store(&GameStateManager::trophiesWonBronze, value); }
+    void SetTrophiesWonSilver(int value) { Store(&GameStateManager::trophiesWonSilver, value); }
     /// Stores the gold count and adds `increment` trophies to the current city; true when that completed
     /// the city (its tour item is then unlocked and the stored tour already names the next city).
     bool SetTrophiesWonGold(int value, int increment);
-    void SetCurrentDiamonds(int value);
+    void SetCurrentDiamonds(int value) { Store(&GameStateManager::currentDiamonds, value); }
     /// A negative value spends diamonds.
     void AddDiamonds(int value);
-    void SetNumTournamentsPlayed(int value);
-    void SetSoundsEnabled(bool value);
-    void SetMusicEnabled(bool value);
-    void SetVibrationsEnabled(bool value);
-    void SetAdsEnabled(bool value);
-    void SetCurrentPlayerSkin(int value);
-    void SetCurrentHoop(int value);
+    void SetNumTournamentsPlayed(int value) { Store(&GameStateManager::numTournamentsPlayed, value); }
+    void SetSoundsEnabled(bool value) { Store(&GameStateManager::soundsEnabled, value); }
+    void SetMusicEnabled(bool value) { Store(&GameStateManager::musicEnabled, value); }
+    void SetVibrationsEnabled(bool value) { Store(&GameStateManager::vibrationsEnabled, value); }
+    void SetAdsEnabled(bool value) { Store(&GameStateManager::adsEnabled, value); }
+    void SetCurrentPlayerSkin(int value) { Store(&GameStateManager::currentPlayerSkin, value); }
+    void SetCurrentHoop(int value) { Store(&GameStateManager::currentHoop, value); }
     /// Stores the pet and shows it on the user's pet object (hidden for 0, no pet).
     void SetCurrentPet(int value);
-    void SetDiamond5xRateCurrentValue(int value);
+    void SetDiamond5xRateCurrentValue(int value) {
+        Store(&GameStateManager::diamond5xRateCurrentValue, value);
+    }
     /// Runs 1, 2, ... up to the five-times rate, then starts again at 1.
     void IncrementDiamond5xRateCurrentValue();
-    void SetFirstTimeTourFinished(bool value);
+    void SetFirstTimeTourFinished(bool value) { Store(&GameStateManager::firstTimeTourFinished, value); }
     void SetCurrentTour(Tour value);
     void SetCurrentTournament(Tournament value);
     /// A new tournament in the current city, stored, with a fresh AI pet round and pet.
@@ -137,6 +140,28 @@ public:
     void ResetTour();
 
 private:
+    /// One stored member: its key, default and check, and the loader that reads it.
+    struct StoredValue;
+    using Member =
+        std::variant<std::string GameStateManager::*, int GameStateManager::*, bool GameStateManager::*>;
+    enum class Loader { PlayerInfo, Settings, Tour, CharacterUnlocks, HoopUnlocks, PetUnlocks, Other };
+    static const std::vector<StoredValue>& StoredValues();
+    static const StoredValue& StoredValueOf(const Member& member);
+    /// Reads every stored member of this loader, writing the defaults of missing keys marked so.
+    void Load(Loader loader);
+    void Load(const StoredValue& value);
+    /// Writes the member's key from the member.
+    void Write(const StoredValue& value);
+    /// Sets the member, writes its key and saves.
+    template <class T> void Store(T GameStateManager::*member, T value);
+
+    /// The whole loaded state agrees with itself: the tournament's status, results and wins, and the chosen
+    /// items are unlocked. What disagrees is repaired with a warning.
+    void CheckLoadedStateWhole();
+    void RepairTournament();
+    bool IsCharacterPlayable(int index) const;
+    bool IsHoopPlayable(int index) const;
+
     void SetAIPetInfo();
     bool IsAIPetRound(int value) const { return value >= 1 && value <= 3; }
     bool IsAIPetIndex(int value) const { return value >= 1 && value < numPets; }

@@ -48,9 +48,9 @@ void GameTuningValues::LoadAINames() {
     allAINames.clear();
     if (std::optional<std::string> text = engine::Resources::LoadText(AI_NAMES_RESOURCE)) {
         CsvGrid grid = CSVReader::SplitCsvGrid(*text);
-        std::size_t lines = grid[0].size() - 1;
+        std::size_t lines = grid.height() - 1;
         for (std::size_t y = 0; y < lines; ++y) {
-            const std::optional<std::string>& cell = grid[0][y];
+            const std::string* cell = grid.Cell(0, y);
             if (cell && !cell->empty()) {
                 allAINames.push_back(*cell);
             }

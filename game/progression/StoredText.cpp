@@ -32,4 +32,12 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+std::string Excerpt(std::string_view text, std::size_t maxCharacters) {
+    if (text.size() <= maxCharacters) {
+        return "\"" + std::string(text) + "\"";
+    }
+    return "\"" + std::string(text.substr(0, maxCharacters)) + "\"... (" + std::to_string(text.size()) +
+           " characters in all)";
+}
+
 } // namespace StoredText

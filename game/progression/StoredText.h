@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +14,9 @@ std::vector<std::string_view> Split(std::string_view text, char separator);
 
 /// The whole text as a decimal int ("-1", "42"), or nothing when anything else is in it or it overflows.
 std::optional<int> ParseInt(std::string_view text);
+
+/// The text in double quotes for a log line, cut after `maxCharacters` bytes with a note of its full length,
+/// so a long stored text never makes an unreadable line.
+std::string Excerpt(std::string_view text, std::size_t maxCharacters = 80);
 
 } // namespace StoredText

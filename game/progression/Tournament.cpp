@@ -1,4 +1,5 @@
 #include "game/progression/Tournament.h"
+#include "game/util/MyMath.h"
 #include "game/progression/StoredKeys.h"
 
 #include "engine/core/Assert.h"
@@ -113,12 +114,13 @@ void Tournament::CurrentGameFinished(bool won) {
         if (!StoredSettings::HasKey(StoredKeys::CUSTOMIZATION_TUTORIAL_STATUS)) {
             StoredSettings::SetInt(StoredKeys::CUSTOMIZATION_TUTORIAL_STATUS, 1);
         }
-        if (StoredSettings::HasKey(StoredKeys::TAP_LEFT_RIGHT_NUMBER)) {
-            StoredSettings::SetInt(StoredKeys::TAP_LEFT_RIGHT_NUMBER,
-                                   StoredSettings::GetInt(StoredKeys::TAP_LEFT_RIGHT_NUMBER) + 1);
-        } else {
-            StoredSettings::SetInt(StoredKeys::TAP_LEFT_RIGHT_NUMBER, 1);
-        }
+        // The finals counter only grows; it stops at the int limit rather than wrapping to below 3,
+        // which would bring the tap hint back.
+        StoredSettings::SetInt(
+            StoredKeys::TAP_LEFT_RIGHT_NUMBER,
+            StoredSettings::HasKey(StoredKeys::TAP_LEFT_RIGHT_NUMBER)
+                ? MyMath::SaturatingAdd(StoredSettings::GetInt(StoredKeys::TAP_LEFT_RIGHT_NUMBER), 1)
+                : 1);
         break;
     default:
         break;

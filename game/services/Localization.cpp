@@ -52,13 +52,13 @@ void Localization::Init() {
     allStrings.clear();
     if (std::optional<std::string> text = engine::Resources::LoadText(STRINGS_RESOURCE)) {
         CsvGrid grid = CSVReader::SplitCsvGrid(*text);
-        std::size_t rows = grid[0].size();
-        for (std::size_t y = 0; y < rows; ++y) {
-            const std::optional<std::string>& key = grid[0][y];
+        for (std::size_t y = 0; y < grid.height(); ++y) {
+            const std::string* key = grid.Cell(0, y);
             if (!key || key->empty()) {
                 continue;
             }
-            std::string value = grid.size() > 1 ? grid[1][y].value_or("") : "";
+            const std::string* text = grid.Cell(1, y);
+            std::string value = text ? *text : "";
             if (!allStrings.emplace(*key, std::move(value)).second) {
                 engine::Log::Warning("Localization: the key " + *key + " comes twice in " + STRINGS_RESOURCE +
                                      "; keeping its first text");

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 
@@ -77,6 +78,12 @@ float MyMath::AngleBtwVectors(const Vector3& firstVector, const Vector3& secondV
     engine::Log::Message(FormatFloat(firstVector.x) + "," + FormatFloat(firstVector.z) + " : " +
                          FormatFloat(a1));
     return a2 - a1;
+}
+
+int MyMath::SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int MyMath::RepeatIndex(int val, int max) {

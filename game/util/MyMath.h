@@ -31,6 +31,8 @@ public:
     static float AngleBtwVectors(const engine::Vector3& firstVector, const engine::Vector3& secondVector);
     /// val brought into [0, max); 0 when max <= 0.
     static int RepeatIndex(int val, int max);
+    /// a + b held at the int limits instead of overflowing: counters stop at their largest value.
+    static int SaturatingAdd(int a, int b);
 
     /// The fraction a spring of this strength covers in deltaTime, integrated in millisecond steps.
     static float SpringLerp(float strength, float deltaTime);

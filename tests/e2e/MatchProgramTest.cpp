@@ -41,7 +41,7 @@ TEST(MatchProgram, AnUnattendedMatchPrintsItsResultAndRecordsTheRound) {
                                         ProgramOutput::OutputOnly);
         EXPECT_EQ(run.status, 0);
         std::smatch found;
-        std::regex line(R"(^result: (Won|Lost|Draw) (\d+)-(\d+) time-left (\d+\.\d\d)\n$)");
+        std::regex line(R"(^result: (Won|Lost|Draw) (\d+)-(\d+) time-left (\d+\.\d\d) diamonds (\d+)\n$)");
         ASSERT_TRUE(std::regex_match(run.output, found, line)) << run.output;
         int player = std::stoi(found[2]);
         int ai = std::stoi(found[3]);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -67,4 +69,21 @@ TEST_F(Windowed, UnknownSceneAndHeadlessScreenshotAreErrors) {
         RunGameProgram("--headless --frames 1 --screenshot " + folder + "/x.png --data-dir " + folder);
     EXPECT_EQ(headless.status, 1);
     EXPECT_FALSE(fs::exists(folder + "/x.png"));
+}
+
+TEST_F(Windowed, AScreenshotThatCannotBeWrittenIsAFailure) {
+    const std::string atFolder = folder + "/shot.png";
+    fs::create_directory(atFolder);
+    ProgramRun run = RunGameProgram("--frames 3 --screenshot " + atFolder + " --data-dir " + folder);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("was not written"), std::string::npos) << run.output;
+
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes over a read-only file";
+    }
+    const std::string stale = folder + "/stale.png";
+    std::ofstream(stale) << "an old picture";
+    fs::permissions(stale, fs::perms::owner_read);
+    ProgramRun old = RunGameProgram("--frames 3 --screenshot " + stale + " --data-dir " + folder);
+    EXPECT_EQ(old.status, 1) << old.output;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "tests/support/EngineAsserts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,9 @@ TEST(SceneGraph, PrefabsBuildFreshHierarchiesWhoseComponentsWakeAfterTheBuild) {
     EXPECT_EQ(a->GetComponent<Slot>()->awakes, 1);
     EXPECT_NE(a->transform()->Find("Sparkle"), nullptr);
     LogCapture log;
-    EXPECT_EQ(Instantiate(Prefab{}), nullptr);
+    GameObject* fromEmpty = nullptr;
+    EXPECT_ENGINE_ASSERT(fromEmpty = Instantiate(Prefab{}));
+    EXPECT_EQ(fromEmpty, nullptr);
     EXPECT_TRUE(log.Contains("empty template"));
 }
 
@@ -144,7 +147,29 @@ TEST(SceneGraph, LoadingASceneKeepsOnlyObjectsMarkedToSurvive) {
     EXPECT_NE(GameObject::Find("Other"), nullptr);
 
     LogCapture log;
-    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+    bool loaded = true;
+    EXPECT_ENGINE_ASSERT(loaded = SceneManager::LoadScene("Nowhere"));
+    EXPECT_FALSE(loaded);
     EXPECT_TRUE(log.Contains("scene Nowhere is not registered"));
     EXPECT_EQ(SceneManager::activeSceneName(), "Second");
+}
+
+TEST(SceneGraph, MisusesAreAssertedInDebugAndFallBackSoftly) {
+    TestWorld world;
+    GameObject* object = GameObject::Create("Thing");
+    LogCapture log;
+    EXPECT_ENGINE_ASSERT(object->SetLayer(32));
+    EXPECT_EQ(object->layer(), 0);
+    EXPECT_ENGINE_ASSERT(engine::Destroy(static_cast<Component*>(object->transform())));
+    EXPECT_TRUE(object->alive());
+    EXPECT_ENGINE_ASSERT(DontDestroyOnLoad(nullptr));
+    EXPECT_ENGINE_ASSERT(SceneManager::RegisterScene("Hollow", {}));
+    EXPECT_FALSE(SceneManager::HasScene("Hollow"));
+    GameObject* gone = GameObject::Create("Gone");
+    engine::Destroy(gone);
+    GameObject* copy = nullptr;
+    EXPECT_ENGINE_ASSERT(copy = Instantiate(*gone));
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_ENGINE_ASSERT(GameObject::Create("Orphan", gone->transform()));
+    EXPECT_NE(GameObject::Find("Orphan"), nullptr) << "made a root instead";
 }

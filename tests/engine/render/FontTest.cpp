@@ -1,7 +1,14 @@
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "tests/support/ProgramRunner.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -27,6 +34,25 @@ TEST(Font, EveryStyleFindsAnInstalledFace) {
 
 TEST(Font, MissingFileIsANullFont) {
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf", 20), nullptr);
+}
+
+TEST(Font, ADamagedFontFallsBackToTheNextCandidateAndIsTriedOnce) {
+    TempFolder resources("floppy-fonts");
+    std::filesystem::create_directories(resources.path() + "/fonts");
+    std::ofstream(resources.path() + "/fonts/LeagueSpartan-Black.otf") << "not a font at all";
+    std::string before = Resources::root();
+    Resources::SetRoot(resources.path());
+    Font::ClearCache();
+    LogCapture log;
+    std::shared_ptr<Font> title = Font::Get(FontStyle::Title, 30);
+    ASSERT_NE(title, nullptr) << "a good font of the list is used";
+    EXPECT_NE(title->path().find("/usr/share/fonts"), std::string::npos) << title->path();
+    for (int size = 10; size < 16; ++size) {
+        Font::Get(FontStyle::Title, size);
+    }
+    EXPECT_EQ(log.Count("Cannot open the font"), 1) << "the damaged file is tried once";
+    Resources::SetRoot(before);
+    Font::ClearCache();
 }
 
 TEST(Font, GlyphsAreInkedIntoTheAtlas) {

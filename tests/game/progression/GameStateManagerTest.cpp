@@ -14,8 +14,10 @@
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -362,7 +364,7 @@ TEST_F(GameStateTest, EveryKindOfValueSurvivesARestart) {
     first.SetVibrationsEnabled(false);
     first.SetAdsEnabled(false);
     first.SetCurrentPlayerSkin(1001);
-    first.SetCurrentHoop(7);
+    first.SetCurrentHoop(11);
     first.SetCurrentPet(2);
     first.UnlockCharacter(9);
     first.UnlockHoop(11);
@@ -394,7 +396,7 @@ TEST_F(GameStateTest, EveryKindOfValueSurvivesARestart) {
     EXPECT_FALSE(second.GetVibrationsEnabled());
     EXPECT_FALSE(second.GetAdsEnabled());
     EXPECT_EQ(second.GetCurrentPlayerSkin(), 1001);
-    EXPECT_EQ(second.GetCurrentHoop(), 7);
+    EXPECT_EQ(second.GetCurrentHoop(), 11);
     EXPECT_EQ(second.GetCurrentPet(), 2);
     EXPECT_TRUE(second.GetCharacterUnlockedStatus(9));
     EXPECT_TRUE(second.GetHoopUnlockedStatus(11));
@@ -522,4 +524,186 @@ TEST_F(GameStateTest, ADamagedTourIsKeptInTheLogAndReplacedOnlyWhenTheTourIsNext
     EXPECT_TRUE(StoredSettings::GetString(Keys::CURRENT_TOUR).starts_with(DEFAULT_TOUR_START));
     Tour stored;
     EXPECT_TRUE(stored.SetValuesFromStoredString(StoredSettings::GetString(Keys::CURRENT_TOUR)));
+}
+
+namespace {
+
+// Writes a row straight into the file, as another program (or a damaged disk) could, then reopens the store.
+void WriteRawRow(TestWorld& world, const std::string& key, const char* type, const std::string& valueSql) {
+    StoredSettings::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(world.settingsPath().c_str(), &db), SQLITE_OK);
+    std::string sql = "INSERT INTO settings(key, type, value) VALUES('" + key + "', '" + type + "', " +
+                      valueSql +
+                      ") ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    StoredSettings::Open(world.settingsPath());
+}
+
+} // namespace
+
+TEST_F(GameStateTest, WronglyTypedAndTooWideValuesAreWarnedAboutAndReplaced) {
+    struct Case {
+        const char* label;
+        const char* key;
+        const char* type;
+        const char* valueSql;
+        std::function<bool(GameStateManager&)> readsInstead;
+        const char* logged;
+    };
+    auto tournament = [](GameStateManager& s) -> const Tournament& { return s.GetCurrentTournament(); };
+    const Case cases[] = {
+        {"a float where the diamonds belong", Keys::CURRENT_DIAMONDS, "float", "3.5",
+         [](GameStateManager& s) { return s.GetCurrentDiamonds() == 0; },
+         "holds a float where an int belongs"},
+        {"text where the gold trophies belong", Keys::TROPHIES_WON_GOLD, "string", "'many'",
+         [](GameStateManager& s) { return s.GetTrophiesWonGold() == 0; }, "holds text where an int belongs"},
+        {"an int where the name belongs", Keys::PLAYER_NAME, "int", "7",
+         [](GameStateManager& s) { return s.GetPlayerName() == "Me"; }, "holds an int where text belongs"},
+        // Cut to 32 bits, 2^32 + 2 would read as 2: a finished quarter-final.
+        {"a status wider than an int", Keys::CURRENT_TOURNAMENT_STATUS, "int", "4294967298",
+         [&](GameStateManager& s) { return tournament(s).GetStatus() == TournamentStatus::NotStarted; },
+         "a number wider than an int"},
+        {"a won round wider than an int", "currentTournamentWinStatuses_0", "int", "4294967297",
+         [&](GameStateManager& s) { return tournament(s).GetWinStatusByIndex(0) == 0; },
+         "a number wider than an int"},
+        {"a float for an unlock flag", "characterUnlockedStatuses_3", "float", "1.0",
+         [](GameStateManager& s) { return !s.GetCharacterUnlockedStatus(3); }, "holds a float"},
+        {"a negative count", Keys::NUM_TOURNAMENTS_PLAYED, "int", "-4",
+         [](GameStateManager& s) { return s.GetNumTournamentsPlayed() == 0; }, "is below 0"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteRawRow(world, c.key, c.type, c.valueSql);
+        world.log().Clear();
+        GameStateManager& state = Restart();
+        EXPECT_TRUE(c.readsInstead(state));
+        EXPECT_TRUE(world.log().Contains(c.logged));
+        StoredSettings::DeleteKey(c.key);
+        StoredSettings::Save();
+    }
+}
+
+TEST_F(GameStateTest, ATournamentThatDisagreesWithItselfIsRepairedWholeAndStored) {
+    struct Case {
+        const char* label;
+        TournamentStatus status;
+        Tournament::Numbers results;
+        int wins;
+        TournamentStatus repairedStatus;
+        Tournament::Numbers repairedResults;
+        int repairedWins;
+    };
+    using S = TournamentStatus;
+    const Case cases[] = {
+        {"a final finished with its wins lost",
+         S::FinalFinished,
+         {1, 1, 1},
+         0,
+         S::FinalFinished,
+         {1, 1, 1},
+         3},
+        {"wins without results", S::SemiStarted, {-1, 0, 0}, 3, S::SemiStarted, {-1, 0, 0}, 0},
+        {"results of rounds not yet played",
+         S::QuarterStarted,
+         {1, 1, 0},
+         2,
+         S::QuarterStarted,
+         {0, 0, 0},
+         0},
+        {"a finished semi-final without its result",
+         S::SemiFinished,
+         {1, 0, 0},
+         1,
+         S::SemiStarted,
+         {1, 0, 0},
+         1},
+        {"a finished quarter-final without its result",
+         S::FinalStarted,
+         {0, 1, 0},
+         1,
+         S::QuarterStarted,
+         {0, 0, 0},
+         0},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoredSettings::SetInt(Keys::CURRENT_TOURNAMENT_STATUS, static_cast<int>(c.status));
+        for (int i = 0; i < 3; ++i) {
+            StoredSettings::SetInt(Key(Keys::CURRENT_TOURNAMENT_WIN_STATUSES, i),
+                                   c.results[static_cast<std::size_t>(i)]);
+        }
+        StoredSettings::SetInt(Keys::CURRENT_TOURNAMENT_NUM_WINS, c.wins);
+        StoredSettings::Save();
+        world.log().Clear();
+        const Tournament& repaired = Restart().GetCurrentTournament();
+        EXPECT_EQ(repaired.GetStatus(), c.repairedStatus);
+        EXPECT_EQ(repaired.GetWinStatuses(), c.repairedResults);
+        EXPECT_EQ(repaired.GetNumberOfWins(), c.repairedWins);
+        EXPECT_TRUE(world.log().Contains("the stored tournament disagrees with itself"));
+        EXPECT_EQ(StoredSettings::GetInt(Keys::CURRENT_TOURNAMENT_NUM_WINS), c.repairedWins)
+            << "stored whole";
+        EXPECT_EQ(StoredSettings::GetInt(Keys::CURRENT_TOURNAMENT_STATUS),
+                  static_cast<int>(c.repairedStatus));
+
+        world.log().Clear();
+        Restart();
+        EXPECT_FALSE(world.log().Contains("disagrees")) << "the repaired tournament is whole";
+    }
+}
+
+TEST_F(GameStateTest, AChosenItemThatIsStillLockedFallsBackToOneThatIsNot) {
+    Start();
+    StoredSettings::SetInt(Keys::CURRENT_PLAYER_SKIN, 9);
+    StoredSettings::SetInt(Keys::CURRENT_HOOP, 1000);
+    StoredSettings::Save();
+    GameStateManager& locked = Restart();
+    EXPECT_EQ(locked.GetCurrentPlayerSkin(), 0);
+    EXPECT_EQ(locked.GetCurrentHoop(), 0);
+    EXPECT_TRUE(world.log().Contains("currentPlayerSkin 9 is still locked"));
+    EXPECT_TRUE(world.log().Contains("currentHoop 1000 is still locked"));
+
+    locked.UnlockCharacter(9);
+    locked.UnlockTourHoop(0);
+    StoredSettings::SetInt(Keys::CURRENT_PLAYER_SKIN, 9);
+    StoredSettings::SetInt(Keys::CURRENT_HOOP, 1000);
+    StoredSettings::Save();
+    GameStateManager& unlocked = Restart();
+    EXPECT_EQ(unlocked.GetCurrentPlayerSkin(), 9);
+    EXPECT_EQ(unlocked.GetCurrentHoop(), 1000);
+}
+
+TEST_F(GameStateTest, CountersStopAtTheIntLimitInsteadOfWrapping) {
+    GameStateManager& state = Start();
+    state.SetCurrentDiamonds(INT_MAX - 5);
+    state.AddDiamonds(100);
+    EXPECT_EQ(state.GetCurrentDiamonds(), INT_MAX);
+    EXPECT_EQ(StoredSettings::GetInt(Keys::CURRENT_DIAMONDS), INT_MAX);
+
+    StoredSettings::SetInt(Keys::TAP_LEFT_RIGHT_NUMBER, INT_MAX);
+    Tournament& tournament = state.GetCurrentTournament();
+    for (int round = 0; round < 3; ++round) {
+        tournament.GameStarted();
+        tournament.CurrentGameFinished(true);
+    }
+    EXPECT_EQ(StoredSettings::GetInt(Keys::TAP_LEFT_RIGHT_NUMBER), INT_MAX) << "the tap hint stays hidden";
+
+    City city = GameStateManager::MakeDefaultTour().GetCityAtIndex(0);
+    city.AddGoldTrophies(1);
+    EXPECT_TRUE(city.AddGoldTrophies(INT_MAX)) << "a huge increment completes the city";
+    EXPECT_EQ(city.GetCurentGoldTrophiesCount(), city.GetNumGoldTrophiesRequired());
+}
+
+TEST_F(GameStateTest, ALongDamagedTourIsCutInTheLogLine) {
+    const std::string damaged = "USA:0:ten:" + std::string(1 << 20, 'x');
+    StoredSettings::SetString(Keys::CURRENT_TOUR, damaged);
+    Start();
+    for (const engine::LogEntry& entry : world.log().entries()) {
+        EXPECT_LT(entry.text.size(), 400u) << entry.text.substr(0, 100);
+    }
+    EXPECT_TRUE(world.log().Contains("characters in all"));
+    EXPECT_EQ(StoredSettings::GetString(Keys::CURRENT_TOUR), damaged) << "the store keeps the text";
 }

@@ -73,7 +73,6 @@ Screens Build(bool popupFirst = false) {
     if (!popupFirst) {
         screens.popup = make("Popup", MenuType::QuitTournamentScreen, true);
     }
-    screens.controller->menusList = {screens.below, screens.popup};
     return screens;
 }
 
@@ -113,6 +112,8 @@ TEST(BaseMenu, ABackPressIsHandledOnceByTheScreenOnTop) {
         Screens screens = Build(popupFirst);
         screens.popup->closesItself = true;
         world.Step();
+        // Listed after the controller started, so the test sets the two screens up itself.
+        screens.controller->menusList = {screens.below, screens.popup};
         for (CountingMenu* menu : {screens.below, screens.popup}) {
             menu->Init();
             menu->Enable("");
