@@ -3,6 +3,7 @@
 #include "app/ScreenAutoplay.h"
 #include "content/HouseAds.h"
 #include "content/Scenes.h"
+#include "game/match/AIController.h"
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameplayManager.h"
@@ -100,6 +101,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_option("--scene", o.scene, "Developer option: start in the scene NAME (for example RenderTest)");
     cli.add_flag("--match", o.match, "Start a match at once, skipping the menus");
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
+    cli.add_flag("--ai-still", o.aiStill, "Developer switch: the AI opponent never jumps");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
     cli.add_option(
@@ -199,7 +201,8 @@ private:
 class FrameTools {
 public:
     FrameTools(const ProgramOptions& options, bool print)
-        : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match, print) {
+        : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match, print),
+          aiStill(options.aiStill) {
         if (options.autoplay) {
             autoplay.emplace();
         }
@@ -210,6 +213,14 @@ public:
         }
     }
     void AfterFrame() {
+        if (aiStill) {
+            // Every game scene has its own AI; each one is kept still.
+            if (engine::GameObject* brain = engine::GameObject::Find("AIController")) {
+                if (auto* ai = brain->GetComponent<AIController>()) {
+                    ai->tovikLevelAI = true;
+                }
+            }
+        }
         starter.AfterFrame();
         runner.AfterFrame();
         if (autoplay) {
@@ -223,6 +234,7 @@ public:
     TournamentRunner runner;
     std::optional<ScreenAutoplay> autoplay;
     std::optional<ScreenShots> shots;
+    bool aiStill = false;
 };
 
 int RunHeadless(const ProgramOptions& options) {

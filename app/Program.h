@@ -26,6 +26,8 @@ struct ProgramOptions {
     bool match = false;
     /// Play the user's side by the AI's rule (tools and tests).
     bool autoplay = false;
+    /// Developer switch: the AI opponent never jumps.
+    bool aiStill = false;
     /// Print a line per gameplay event and screen change on standard output.
     bool trace = false;
     /// Developer options: play in this city of the tour (0 to 9) and this round of the tournament (1 to 3);
