@@ -23,8 +23,8 @@ std::string SlotButton(const CustomizationScreen& screen, int pick) {
     int page = screen.screenInFront == 3 ? 1 : screen.rarityInFront;
     for (int i = 0; i < 6; ++i) {
         int slot = (page - 1) * 6 + (pick + i) % 6 + 1;
-        std::string path = "Panel/PanelObjectsGroup/Scroll View/Viewport/Content/Group" + std::to_string(page) +
-                           "/ItemGroup" + std::to_string(slot) + "/Button";
+        std::string path = "Panel/PanelObjectsGroup/Scroll View/Viewport/Content/Group" +
+                           std::to_string(page) + "/ItemGroup" + std::to_string(slot) + "/Button";
         if (Shown(screen, path)) {
             return path;
         }
@@ -82,7 +82,8 @@ void ScreenAutoplay::AddMenuScreens() {
         }
         return Shown(screen, "BackButtonTop") ? "BackButtonTop" : "";
     };
-    table[MenuType::CustomizationScreen] = [](const BaseMenu& screen, ScreenAutoplay& autoplay) -> std::string {
+    table[MenuType::CustomizationScreen] = [](const BaseMenu& screen,
+                                              ScreenAutoplay& autoplay) -> std::string {
         const auto& shop = static_cast<const CustomizationScreen&>(screen);
         if (Shown(screen, "TutorialGroup")) {
             autoplay.customizationStep = 0;
@@ -96,7 +97,8 @@ void ScreenAutoplay::AddMenuScreens() {
         switch (autoplay.customizationStep) {
         case 0: {
             int price = shop.GetNextUnlockItemPrice();
-            if (Shown(screen, "UnlockRandom") && state && price >= 0 && state->GetCurrentDiamonds() >= price) {
+            if (Shown(screen, "UnlockRandom") && state && price >= 0 &&
+                state->GetCurrentDiamonds() >= price) {
                 return "UnlockRandom";
             }
             // Every other visit the player tries another tab and picks something there.
@@ -117,12 +119,20 @@ void ScreenAutoplay::AddMenuScreens() {
             return "TopBar/Back";
         }
     };
-    table[MenuType::SettingsScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string { return "Panel/Close"; };
+    table[MenuType::SettingsScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string {
+        return "Panel/Close";
+    };
     table[MenuType::NameScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string { return "Panel/OK"; };
-    table[MenuType::QuitScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string { return "Panel/Cancel"; };
+    table[MenuType::QuitScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string {
+        return "Panel/Cancel";
+    };
     table[MenuType::NotEnoughDiamondsPopup] = [](const BaseMenu&, ScreenAutoplay&) -> std::string {
         return "Panel/OK";
     };
-    table[MenuType::RatePopupScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string { return "Panel/Close"; };
-    table[MenuType::CrossPromoScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string { return "Panel/Back"; };
+    table[MenuType::RatePopupScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string {
+        return "Panel/Close";
+    };
+    table[MenuType::CrossPromoScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string {
+        return "Panel/Back";
+    };
 }

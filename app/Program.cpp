@@ -161,11 +161,16 @@ public:
     /// Called after every frame.
     void AfterFrame() {
         GameplayManager* controller = GameplayManager::instance;
-        if (!match || started || !controller || !controller->started()) {
+        if (!controller || !controller->started()) {
             return;
         }
-        if (autoplay) {
+        // The AI's rule plays the user's side in every match, whether the menus or --match start it.
+        if (autoplay && !autoplayAdded) {
             engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+            autoplayAdded = true;
+        }
+        if (!match || started) {
+            return;
         }
         Start(*controller);
         ShowMatchScreen();
@@ -194,6 +199,7 @@ private:
     int city;
     int round;
     bool started = false;
+    bool autoplayAdded = false;
 };
 
 // The tools that run after every frame: the match starter, the screens' autoplay, the tournament count and
