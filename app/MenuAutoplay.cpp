@@ -3,6 +3,7 @@
 #include "game/progression/GameStateManager.h"
 #include "game/screens/CustomizationScreen.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/TournamentInfoScreen.h"
 
 #include "engine/core/GameObject.h"
@@ -55,6 +56,30 @@ void ScreenAutoplay::AddMenuScreens() {
         if (Shown(screen, "CrossPromo")) {
             return "CrossPromo";
         }
+        if (autoplay.popupTour) {
+            MenuController* menus = MenuController::instance;
+            switch (autoplay.popupTourStep++) {
+            case 0:
+                return "TopBar/Settings";
+            case 1:
+                return "TopBar/Name";
+            case 2:
+                // The rating and quit popups come from the start sequence and the back key, the promotion
+                // from its weekday; the tour brings them up at once.
+                menus->ShowMenu(MenuType::RatePopupScreen, "");
+                return "";
+            case 3:
+                menus->ShowMenu(MenuType::QuitScreen, "");
+                return "";
+            case 4:
+                menus->ShowMenu(MenuType::CrossPromoScreen, "");
+                return "";
+            case 5:
+                return "Customization";
+            default:
+                break;
+            }
+        }
         // Now and then a look at the tour map or the customisation screen before the next tournament.
         switch (autoplay.mainMenuVisits++ % 6) {
         case 2:
@@ -97,6 +122,11 @@ void ScreenAutoplay::AddMenuScreens() {
         switch (autoplay.customizationStep) {
         case 0: {
             int price = shop.GetNextUnlockItemPrice();
+            if (autoplay.popupTour && autoplay.popupTourStep == 6 && Shown(screen, "UnlockRandom") && state &&
+                state->GetCurrentDiamonds() < price) {
+                ++autoplay.popupTourStep;
+                return "UnlockRandom";
+            }
             if (Shown(screen, "UnlockRandom") && state && price >= 0 &&
                 state->GetCurrentDiamonds() >= price) {
                 return "UnlockRandom";

@@ -211,6 +211,7 @@ public:
           aiStill(options.aiStill) {
         if (options.autoplay) {
             autoplay.emplace();
+            autoplay->popupTour = !options.shots.empty();
         }
         if (!options.shots.empty()) {
             std::error_code error;

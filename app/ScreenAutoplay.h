@@ -38,6 +38,9 @@ public:
     int mainMenuVisits = 0;
     int customizationVisits = 0;
     int customizationStep = 0;
+    /// With pictures of the screens wanted, the player opens every popup of the menus once.
+    bool popupTour = false;
+    int popupTourStep = 0;
 
     /// The pixel of the game's frame at the centre of an interface element.
     static std::optional<engine::Vector2> CentrePixel(const engine::Transform& element);

@@ -31,7 +31,7 @@ constexpr auto NODES = std::to_array<Node>({
     {.path = "BGChars", .kind = Kind::Flat, .color = 0x2A3F7A, .stretch = true, .radius = 0},
     {.path = "BGHoops", .kind = Kind::Flat, .color = 0x1F5C7A, .stretch = true, .radius = 0},
     {.path = "BGPets", .kind = Kind::Flat, .color = 0x5A3A86, .stretch = true, .radius = 0},
-    {.path = "Spotlight", .kind = Kind::Picture, .position = {0, 150}, .size = {380, 300}, .alpha = 0.35f},
+    {.path = "Spotlight", .kind = Kind::Picture, .position = {0, 180}, .size = {380, 300}, .alpha = 0.35f},
 
     {.path = "TopBar", .kind = Kind::Group, .position = {0, -38}, .size = {360, 60}, .anchor = TOP},
     {.path = "TopBar/Back",
@@ -88,31 +88,31 @@ constexpr auto NODES = std::to_array<Node>({
      .color = palette::INK,
      .fontSize = 13},
 
-    {.path = "CharGroup", .kind = Kind::Group, .position = {0, 62}, .size = {10, 10}},
+    {.path = "CharGroup", .kind = Kind::Group, .position = {0, 100}, .size = {10, 10}},
     {.path = "CharGroup/Shadow",
      .kind = Kind::Picture,
      .position = {0, 0},
      .size = {130, 30},
      .color = 0x000000,
      .alpha = 0.45f},
-    {.path = "HoopGroup", .kind = Kind::Group, .position = {0, 150}, .size = {10, 10}},
-    {.path = "PetGroup", .kind = Kind::Group, .position = {0, 90}, .size = {10, 10}},
+    {.path = "HoopGroup", .kind = Kind::Group, .position = {0, 175}, .size = {10, 10}},
+    {.path = "PetGroup", .kind = Kind::Group, .position = {0, 120}, .size = {10, 10}},
     {.path = "PetGroup/Shadow",
      .kind = Kind::Picture,
      .position = {0, -4},
      .size = {1000, 300},
      .color = 0x000000,
      .alpha = 0.45f},
-    {.path = "Name", .kind = Kind::Title, .position = {0, 30}, .size = {320, 34}, .text = "", .fontSize = 26},
+    {.path = "Name", .kind = Kind::Title, .position = {0, 78}, .size = {320, 34}, .text = "", .fontSize = 26},
     {.path = "Rarity",
      .kind = Kind::Title,
-     .position = {0, 2},
+     .position = {0, 52},
      .size = {320, 24},
      .text = "COMMON",
      .color = palette::GOLD,
      .fontSize = 16},
 
-    {.path = "Tabs", .kind = Kind::Group, .position = {0, -36}, .size = {340, 50}},
+    {.path = "Tabs", .kind = Kind::Group, .position = {0, 22}, .size = {340, 50}},
     {.path = "Tabs/CharactersOn",
      .kind = Kind::Flat,
      .position = {-108, 2},
@@ -158,14 +158,14 @@ constexpr auto NODES = std::to_array<Node>({
 
     {.path = "Panel",
      .kind = Kind::Panel,
-     .position = {0, -172},
-     .size = {344, 216},
+     .position = {0, -100},
+     .size = {344, 200},
      .color = palette::CARD,
      .radius = 24},
     {.path = "Panel/PanelObjectsGroup", .kind = Kind::Group, .size = {344, 216}},
     {.path = "Panel/PanelObjectsGroup/Scroll View",
      .kind = Kind::Group,
-     .position = {0, 10},
+     .position = {0, 12},
      .size = {320, 180}},
     {.path = "Panel/PanelObjectsGroup/Scroll View/Viewport", .kind = Kind::Group, .stretch = true},
     {.path = "Panel/PanelObjectsGroup/Scroll View/Viewport/Content",
@@ -207,7 +207,7 @@ constexpr auto NODES = std::to_array<Node>({
      .size = {88, 78}},
     {.path = "Panel/PanelObjectsGroup/DotsGroup",
      .kind = Kind::Group,
-     .position = {0, -92},
+     .position = {0, -88},
      .size = {120, 14}},
     {.path = "Panel/PanelObjectsGroup/DotsGroup/EmptyDot1",
      .kind = Kind::Flat,
@@ -272,8 +272,8 @@ constexpr auto NODES = std::to_array<Node>({
 
     {.path = "UnlockRandom",
      .kind = Kind::Button,
-     .position = {-76, 50},
-     .size = {170, 66},
+     .position = {-76, 88},
+     .size = {170, 62},
      .color = palette::GREEN,
      .anchor = BOTTOM,
      .radius = 22},
@@ -290,11 +290,11 @@ constexpr auto NODES = std::to_array<Node>({
      .size = {80, 26},
      .text = "0",
      .fontSize = 22},
-    {.path = "PlayAd", .kind = Kind::Group, .position = {92, 50}, .size = {140, 66}, .anchor = BOTTOM},
+    {.path = "PlayAd", .kind = Kind::Group, .position = {92, 88}, .size = {140, 62}, .anchor = BOTTOM},
     {.path = "PlayAd/BG",
      .kind = Kind::Button,
      .position = {0, 0},
-     .size = {140, 66},
+     .size = {140, 62},
      .color = palette::ORANGE,
      .radius = 22},
     {.path = "PlayAd/BG/Caption",
@@ -313,7 +313,7 @@ constexpr auto NODES = std::to_array<Node>({
     {.path = "PlayAd/DisabledIcon",
      .kind = Kind::Flat,
      .position = {0, 3},
-     .size = {140, 62},
+     .size = {140, 58},
      .color = 0x7C8496,
      .radius = 22},
     {.path = "PlayAd/DisabledIcon/Text",
@@ -324,7 +324,7 @@ constexpr auto NODES = std::to_array<Node>({
      .fontSize = 16},
     {.path = "Bottom",
      .kind = Kind::Flat,
-     .position = {0, 50},
+     .position = {0, 88},
      .size = {330, 62},
      .color = palette::NIGHT_DEEP,
      .anchor = BOTTOM,
@@ -409,10 +409,10 @@ CustomizationScreen* BuildCustomizationScreen(engine::Transform* canvas) {
     menu->elementsAffectedByNotch = {At(built, "TopBar")};
 
     // The preview models are scaled from world units to canvas units.
-    built.transform("CharGroup")->SetLocalScale({62.0f, 62.0f, 62.0f});
+    built.transform("CharGroup")->SetLocalScale({56.0f, 56.0f, 56.0f});
     built.transform("HoopGroup")->SetLocalScale({42.0f, 42.0f, 42.0f});
     built.transform("PetGroup")->SetLocalScale({80.0f, 80.0f, 80.0f});
-    built.transform("CharGroup/Shadow")->SetLocalScale({1.0f / 62.0f, 1.0f / 62.0f, 1.0f});
+    built.transform("CharGroup/Shadow")->SetLocalScale({1.0f / 56.0f, 1.0f / 56.0f, 1.0f});
     built.transform("CharGroup")->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     built.transform("HoopGroup")->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     built.transform("PetGroup")->SetLocalEulerAngles({0.0f, 150.0f, 0.0f});

@@ -189,6 +189,12 @@ void CustomizationScreen::Init() {
     if (engine::Transform* dot = Child(std::string(DOTS) + "FilledDot1")) {
         savedDot1Value = dot->localPosition();
     }
+    // The video button tells what it pays.
+    if (auto* reward = transform()->Find("PlayAd/BG/Value"); reward && GameTuningValues::instance) {
+        if (auto* text = reward->gameObject()->GetComponent<engine::Text>()) {
+            text->text = "+" + std::to_string(GameTuningValues::instance->GetCustomizationScreenAdReward());
+        }
+    }
     if (AdsManager::instance) {
         Listen(AdsManager::instance->CustomizationScreenAdFinished,
                [this](bool value) { CustomizationScreenAdFinished(value); });

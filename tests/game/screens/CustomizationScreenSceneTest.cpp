@@ -272,3 +272,14 @@ TEST_F(CustomizationTest, ThePendingTutorialIgnoresTheBackKeyUntilItsButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CustomizationTest, TappingTheUnlockButtonBuysThroughTheInputSystem) {
+    state->SetCurrentDiamonds(1000);
+    Open();
+    scene.Tap(shop, "UnlockRandom");
+    EXPECT_TRUE(shop->UnlockRunning() || state->GetCurrentDiamonds() < 1000);
+}
+
+} // namespace
