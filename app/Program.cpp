@@ -7,6 +7,7 @@
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameplayManager.h"
+#include "game/screens/MenuController.h"
 #include "game/progression/GameStateManager.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
@@ -267,6 +268,12 @@ int RunHeadless(const ProgramOptions& options) {
                 break;
             }
             bool ended = tournaments ? tools.runner.done() : tools.starter.matchFinished();
+            // Played from the menus, the last tournament ends once its screens have led back to the main
+            // menu: a completed city is seen through to its unlock and a completed tour is marked finished.
+            if (ended && tournaments && !options.match && options.autoplay && MenuController::instance &&
+                !MenuController::instance->IsOnTop(MenuType::MainMenuScreen)) {
+                ended = false;
+            }
             if (untilTheEnd && (ended || frame >= frameLimit)) {
                 break;
             }
