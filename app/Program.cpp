@@ -12,7 +12,10 @@
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/FramePacer.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/FolderLock.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -23,9 +26,14 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ErrorWindow.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/LinkHandOff.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/ServiceLibrary.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/services/LocalPushNotifications.h"
 #include "game/util/Trace.h"
 
 #include <CLI/CLI.hpp>
@@ -60,6 +68,8 @@ constexpr const char* HELP_FOOTER =
     "Exit status: 0 after a good run, 1 when the game cannot run here, 2 for a bad command line, 3 when "
     "another running game holds the data folder. One game runs per data folder: a second start on a folder "
     "in use is refused and the running game's progress is left untouched.";
+// The game's own link scheme, registered by its desktop file.
+constexpr const char* LINK_SCHEME = "floppyhoops:";
 
 void RequestQuit(int) {
     engine::App::Quit();
@@ -85,7 +95,7 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
     return (base / fallbackUnderHome / "floppy-hoops").string();
 }
 
-void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
+void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string& schemeLink) {
     cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
     cli.add_flag("--fullscreen", o.fullscreen, "Play full screen");
     cli.add_option("--size", size, "Window size, WxH (default 540x960)");
@@ -96,6 +106,9 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--mute", o.mute, "No sound device");
     cli.add_flag("--no-analytics", o.noAnalytics, "Write no analytics");
     cli.add_option("--link", o.link, "Open the game with this deep link");
+    cli.add_option("address", schemeLink, "A floppyhoops: link to open the game with (as --link)");
+    cli.add_flag("--notify-test", o.notifyTest,
+                 "Show the return reminder through the desktop's notifications at once, then quit");
     cli.add_flag("--headless", o.headless, "No window and no drawing; a fixed frame time of 1/60 s");
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE (PNG)");
@@ -105,6 +118,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size) {
     cli.add_flag("--ai-still", o.aiStill, "Developer switch: the AI opponent never jumps");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
+    cli.add_flag("--frame-stats", o.frameStats,
+                 "Print frame times at exit: mean, p50, p99, worst, frames over the 60 Hz budget");
     cli.add_option(
            "--city", o.city,
            "Play in city N of the tour (0-9), its look and its modifiers, without changing the stored "
@@ -144,8 +159,11 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 bool LoadStartScene(const ProgramOptions& options, const char* fallback) {
     std::string scene = options.scene.empty() ? fallback : options.scene;
     if (!engine::SceneManager::HasScene(scene)) {
-        std::cerr << "floppy-hoops: there is no scene called " << scene
-                  << "\nRun with --help to see the options.\n";
+        std::cerr << "floppy-hoops: there is no scene called " << scene << "; the scenes are:";
+        for (const std::string& name : engine::SceneManager::SceneNames()) {
+            std::cerr << " " << name;
+        }
+        std::cerr << "\nRun with --help to see the options.\n";
         return false;
     }
     engine::SceneManager::LoadScene(scene);
@@ -261,9 +279,15 @@ int RunHeadless(const ProgramOptions& options) {
         bool untilTheEnd = options.match && options.frames < 0;
         int frameLimit =
             tournaments ? HEADLESS_TOURNAMENT_FRAME_LIMIT * options.tournaments : HEADLESS_MATCH_FRAME_LIMIT;
+        engine::FrameTimes times;
+        auto first = std::chrono::steady_clock::now();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            auto begin = std::chrono::steady_clock::now();
             engine::App::Tick(engine::Time::FIXED_DELTA_TIME);
             tools.AfterFrame();
+            auto end = std::chrono::steady_clock::now();
+            times.Add(std::chrono::duration<double>(end - begin).count(),
+                      std::chrono::duration<double>(begin - first).count());
             if (engine::App::quitRequested()) {
                 break;
             }
@@ -280,6 +304,9 @@ int RunHeadless(const ProgramOptions& options) {
             if (tournaments && options.frames < 0 && !options.match && (ended || frame >= frameLimit)) {
                 break;
             }
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (tournaments && !tools.runner.done()) {
             std::cerr << "floppy-hoops: " << tools.runner.finished() << " of " << options.tournaments
@@ -363,7 +390,11 @@ int RunWindowed(const ProgramOptions& options) {
     if (LoadStartScene(options, WINDOWED_START_SCENE)) {
         FrameTools tools(options, false);
         FrameTimer timer;
-        auto last = std::chrono::steady_clock::now();
+        engine::FrameTimes times;
+        // Where showing a frame does not wait for the display, the loop sleeps to its rate.
+        engine::FramePacer pacer(window->refreshRate(), window->vsyncHeld());
+        auto first = std::chrono::steady_clock::now();
+        auto last = first;
         bool screenshotRequested = false;
         // A file older than this was not written by this run.
         auto screenshotAsked = fs::file_time_type::clock::now() - std::chrono::milliseconds(50);
@@ -382,6 +413,8 @@ int RunWindowed(const ProgramOptions& options) {
             if (options.tournaments > 0 && tools.runner.done()) {
                 break;
             }
+            times.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count(),
+                      std::chrono::duration<double>(now - first).count());
             if (timer.Add(frame == 0 ? engine::Time::FIXED_DELTA_TIME : seconds) && engine::App::devMode()) {
                 char title[96];
                 std::snprintf(title, sizeof title, "Floppy Hoops  %.0f fps  %.1f ms", timer.fps,
@@ -391,6 +424,10 @@ int RunWindowed(const ProgramOptions& options) {
             if (engine::App::quitRequested()) {
                 break;
             }
+            pacer.EndFrame();
+        }
+        if (options.frameStats) {
+            std::cout << times.Report() << std::endl;
         }
         if (!options.screenshot.empty() && !screenshotRequested) {
             // Stopped before the last frame (closed, or no --frames): one more frame is drawn to keep it.
@@ -467,6 +504,8 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
         folders.data = XdgFolder("XDG_DATA_HOME", ".local/share");
         folders.state = XdgFolder("XDG_STATE_HOME", ".local/state");
     }
+    folders.cache = options.dataDir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache")
+                                            : (fs::path(options.dataDir) / "cache").string();
     folders.resources = options.resourcesDir.empty() ? engine::Resources::FindDefaultRoot(executableFolder)
                                                      : options.resourcesDir;
     return folders;
@@ -475,11 +514,12 @@ ProgramFolders ResolveFolders(const ProgramOptions& options, const std::string& 
 int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     std::string size;
+    std::string schemeLink;
     bool version = false;
     CLI::App cli{"Floppy Hoops: ragdoll basketball. Tap left or right (A/D, arrows) to jump.",
                  "floppy-hoops"};
     cli.add_flag("--version", version, "Print the version and exit");
-    AddOptions(cli, options, size);
+    AddOptions(cli, options, size, schemeLink);
     cli.footer(HELP_FOOTER);
     try {
         cli.parse(argc, argv);
@@ -499,6 +539,16 @@ int RunProgram(int argc, char** argv) {
         return 2;
     }
 
+    if (!schemeLink.empty()) {
+        if (schemeLink.rfind(LINK_SCHEME, 0) != 0 || !options.link.empty()) {
+            std::cerr << "floppy-hoops: " << schemeLink << " is not an option"
+                      << (options.link.empty() ? "" : " (a link is already given with --link)")
+                      << "\nRun with --help to see the options.\n";
+            return 2;
+        }
+        options.link = schemeLink;
+    }
+
     if (!options.exportSounds.empty()) {
         return ExportSounds(options.exportSounds) ? 0 : 1;
     }
@@ -515,6 +565,15 @@ int RunProgram(int argc, char** argv) {
     // Before anything is written: the log and the store of a running game belong to it alone.
     engine::FolderLock folderLock;
     engine::FolderLock::State lock = folderLock.Lock(folders.data);
+    if (lock == engine::FolderLock::State::InUse && !options.link.empty()) {
+        // A link clicked while the game runs belongs to the running game.
+        std::string why;
+        if (engine::LinkHandOff::Send(folders.data, options.link, why)) {
+            std::cout << "floppy-hoops: the running game takes the link " << options.link << "\n";
+            return 0;
+        }
+        std::cerr << "floppy-hoops: the link was not handed to the running game: " << why << "\n";
+    }
     if (lock == engine::FolderLock::State::InUse) {
         std::cerr
             << "floppy-hoops: the data folder " << folders.data << " is in use by another running game ("
@@ -530,10 +589,15 @@ int RunProgram(int argc, char** argv) {
     }
     engine::Log::Message(std::string(VERSION_TEXT) + " starting");
 
+    // Where nothing can be heard no sound is made; elsewhere the sounds are read or made on other threads
+    // while the window opens.
+    PrepareGameSounds({.cacheFolder = folders.cache, .silent = options.headless || options.mute});
+
     std::uint64_t seed = options.seed.value_or(std::random_device{}());
     engine::Log::Message("seed " + std::to_string(seed));
     engine::Random::InitState(seed);
     engine::Resources::SetRoot(folders.resources);
+    engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
     Trace::SetEnabled(options.trace);
@@ -541,11 +605,35 @@ int RunProgram(int argc, char** argv) {
                      : options.ads == "fail" ? engine::AdFill::Fail
                                              : engine::AdFill::Ready;
     engine::StoredSettings::Open((fs::path(folders.data) / "settings.sqlite").string());
+    if (options.notifyTest) {
+        std::string why;
+        bool shown = engine::LocalNotifications::Show(
+            LocalPushNotifications::ReturnReminder(engine::DateTime::NowUnixSeconds()), why);
+        if (!shown) {
+            std::cerr << "floppy-hoops: the reminder was not shown: " << why << "\n";
+            engine::Log::Warning("the reminder was not shown: " + why);
+        }
+        engine::StoredSettings::Close();
+        engine::Log::CloseFile();
+        return shown ? 0 : 1;
+    }
+    if (options.noAnalytics) {
+        engine::Log::Message("analytics: off (--no-analytics); nothing is written");
+    } else {
+        engine::Analytics::Open((fs::path(folders.state) / "analytics").string());
+    }
+    if (!options.link.empty()) {
+        engine::DeepLinks::Receive(options.link);
+    }
+    engine::LinkHandOff linkHandOff;
+    if (lock == engine::FolderLock::State::Held && linkHandOff.Listen(folders.data)) {
+        engine::App::AddSubsystem(&linkHandOff);
+    }
     RegisterScenes();
     // Physics lives from before the first scene loads until after the last object is gone.
     auto physics = std::make_unique<engine::PhysicsWorld>();
     engine::App::AddSubsystem(physics.get());
-    engine::AudioDevice::Open({.mute = options.mute});
+    engine::AudioDevice::Open({.mute = options.mute || options.headless});
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
@@ -558,7 +646,12 @@ int RunProgram(int argc, char** argv) {
     }
 
     engine::App::Reset();
+    engine::App::RemoveSubsystem(&linkHandOff);
     physics.reset();
+    engine::LocalNotifications::Shutdown();
+    engine::DeepLinks::Reset();
+    engine::PushMessaging::Reset();
+    engine::Analytics::Close();
     engine::AudioDevice::Close();
     engine::StoredSettings::Close();
     engine::Log::Message("stopped");

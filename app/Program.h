@@ -16,7 +16,11 @@ struct ProgramOptions {
     bool dev = false;
     bool mute = false;
     bool noAnalytics = false;
+    /// A deep link to open the game with (--link, or a floppyhoops: address given on its own, as the
+    /// desktop file passes it).
     std::string link;
+    /// Show the return reminder through the desktop's notification service at once, then quit.
+    bool notifyTest = false;
     bool headless = false;
     int frames = -1;
     std::string screenshot;
@@ -30,6 +34,8 @@ struct ProgramOptions {
     bool aiStill = false;
     /// Print a line per gameplay event and screen change on standard output.
     bool trace = false;
+    /// Print frame-time statistics at exit.
+    bool frameStats = false;
     /// Developer options: play in this city of the tour (0 to 9) and this round of the tournament (1 to 3);
     /// -1 keeps what the stored progress says.
     int city = -1;
@@ -49,6 +55,8 @@ struct ProgramOptions {
 struct ProgramFolders {
     std::string data;
     std::string state;
+    /// What can be made again (the synthesised sounds): $XDG_CACHE_HOME/floppy-hoops, or DIR/cache.
+    std::string cache;
     std::string resources;
 };
 

@@ -125,7 +125,7 @@ const std::shared_ptr<engine::Texture>& Glow() {
     return texture;
 }
 
-std::shared_ptr<engine::Texture> Planks(Color light, Color seam) {
+std::shared_ptr<engine::Texture> PlanksNow(Color light, Color seam) {
     const int w = 128;
     const int h = 128;
     Pixels p(w * h * 4);
@@ -144,7 +144,7 @@ std::shared_ptr<engine::Texture> Planks(Color light, Color seam) {
     return Make(w, h, std::move(p), "planks", true, true);
 }
 
-std::shared_ptr<engine::Texture> Backdrop(int envType) {
+std::shared_ptr<engine::Texture> BackdropNow(int envType) {
     const BackdropLook& look = BACKDROPS[std::clamp(envType, 1, 5) - 1];
     const int w = 256;
     const int h = 512;
@@ -234,7 +234,7 @@ std::shared_ptr<engine::Texture> Backdrop(int envType) {
     return Make(w, h, std::move(p), "backdrop" + std::to_string(envType), false, true);
 }
 
-std::shared_ptr<engine::Texture> WallPanels(Color base) {
+std::shared_ptr<engine::Texture> WallPanelsNow(Color base) {
     const int w = 128;
     const int h = 64;
     Pixels p(w * h * 4);
@@ -260,7 +260,7 @@ std::shared_ptr<engine::Texture> WallPanels(Color base) {
     return Make(w, h, std::move(p), "wall", true, true);
 }
 
-std::shared_ptr<engine::Texture> Boards(Color base, Color accent) {
+std::shared_ptr<engine::Texture> BoardsNow(Color base, Color accent) {
     const int w = 256;
     const int h = 32;
     Pixels p(w * h * 4);
@@ -287,6 +287,23 @@ std::shared_ptr<engine::Texture> Boards(Color base, Color accent) {
         }
     }
     return Make(w, h, std::move(p), "boards", true);
+}
+
+// The arena's looks are made when first drawn: only one of the five is on show at a time. All are opaque.
+std::shared_ptr<engine::Texture> Planks(Color light, Color seam) {
+    return engine::Texture::Later([=] { return PlanksNow(light, seam); }, true);
+}
+
+std::shared_ptr<engine::Texture> Backdrop(int envType) {
+    return engine::Texture::Later([=] { return BackdropNow(envType); }, true);
+}
+
+std::shared_ptr<engine::Texture> WallPanels(Color base) {
+    return engine::Texture::Later([=] { return WallPanelsNow(base); }, true);
+}
+
+std::shared_ptr<engine::Texture> Boards(Color base, Color accent) {
+    return engine::Texture::Later([=] { return BoardsNow(base, accent); }, true);
 }
 
 } // namespace ArtTextures

@@ -19,14 +19,16 @@ public:
     void Fill(engine::Color color) { Rectangle(0, 0, 1, 1, color); }
 
     void Rectangle(float x0, float y0, float x1, float y1, engine::Color color) {
-        Shade(color, [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
+        Shade(color, {x0, y0, x1, y1},
+              [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
     }
 
     void Disc(float cx, float cy, float radius, engine::Color color) { Ring(cx, cy, 0, radius, color); }
 
     void Ring(float cx, float cy, float inner, float outer, engine::Color color) {
         float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
-        Shade(color, [&](float x, float y) {
+        Bounds around{cx - outer / aspect, cy - outer, cx + outer / aspect, cy + outer};
+        Shade(color, around, [&](float x, float y) {
             float dx = (x - cx) * aspect;
             float dy = y - cy;
             float d = std::sqrt(dx * dx + dy * dy);
@@ -36,7 +38,9 @@ public:
 
     // A triangle by its three corners.
     void Triangle(float ax, float ay, float bx, float by, float cx, float cy, engine::Color color) {
-        Shade(color, [&](float x, float y) {
+        Bounds around{std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}),
+                      std::max({ay, by, cy})};
+        Shade(color, around, [&](float x, float y) {
             float d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
             float d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
             float d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
@@ -49,9 +53,25 @@ public:
     PictureRef Finish() { return std::make_shared<const Picture>(std::move(picture)); }
 
 private:
-    template <class Inside> void Shade(engine::Color color, Inside inside) {
-        for (int py = 0; py < picture.height; ++py) {
-            for (int px = 0; px < picture.width; ++px) {
+    // A box, in the same fractions, that holds every point of a shape.
+    struct Bounds {
+        float x0, y0, x1, y1;
+    };
+
+    // Pixels whose centres may lie inside `bounds`, with a pixel to spare against rounding.
+    static void Span(float from, float to, int size, int& first, int& last) {
+        first = std::max(0, static_cast<int>(std::floor(from * static_cast<float>(size) - 0.5f)) - 1);
+        last = std::min(size - 1, static_cast<int>(std::ceil(to * static_cast<float>(size) - 0.5f)) + 1);
+    }
+
+    // Only the pixels within the shape's bounds are tried: the same picture, without visiting every pixel
+    // for every shape.
+    template <class Inside> void Shade(engine::Color color, const Bounds& bounds, Inside inside) {
+        int firstX = 0, lastX = 0, firstY = 0, lastY = 0;
+        Span(bounds.x0, bounds.x1, picture.width, firstX, lastX);
+        Span(bounds.y0, bounds.y1, picture.height, firstY, lastY);
+        for (int py = firstY; py <= lastY; ++py) {
+            for (int px = firstX; px <= lastX; ++px) {
                 float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(picture.width);
                 float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(picture.height);
                 if (inside(x, y)) {
@@ -193,6 +213,78 @@ PictureRef ModifierIcon(ModifierType type, int size) {
         break;
     }
     return p.Finish();
+}
+
+PictureRef AppIcon(int size) {
+    constexpr int OVERSAMPLE = 4;
+    const int big = size * OVERSAMPLE;
+    Painter p("AppIcon", big, big);
+    const engine::Color court = engine::Color::Hex(0x2B4C9B);
+    const engine::Color ball = engine::Color::Hex(0xF08A24);
+    const engine::Color seam = engine::Color::Hex(0x3A1E0C);
+    const engine::Color ring = engine::Color::Hex(0xE23B3B);
+    // The rounded square.
+    const float r = 0.18f;
+    p.Rectangle(r, 0.02f, 1.0f - r, 0.98f, court);
+    p.Rectangle(0.02f, r, 0.98f, 1.0f - r, court);
+    for (float cx : {r, 1.0f - r}) {
+        for (float cy : {r, 1.0f - r}) {
+            p.Disc(cx, cy, r - 0.02f, court);
+        }
+    }
+    // The backboard behind the hoop.
+    p.Rectangle(0.22f, 0.1f, 0.78f, 0.42f, engine::Color::white());
+    p.Rectangle(0.26f, 0.14f, 0.74f, 0.38f, engine::Color::Hex(0xDCE6F5));
+    p.Rectangle(0.4f, 0.22f, 0.6f, 0.38f, engine::Color::white());
+    // The ball, half through the ring.
+    p.Disc(0.5f, 0.5f, 0.2f, seam);
+    p.Disc(0.5f, 0.5f, 0.18f, ball);
+    p.Rectangle(0.49f, 0.31f, 0.51f, 0.69f, seam);
+    p.Rectangle(0.31f, 0.49f, 0.69f, 0.51f, seam);
+    // The ring and the net hanging under it, in front of the ball.
+    p.Rectangle(0.24f, 0.42f, 0.76f, 0.47f, ring);
+    for (int strand = 0; strand < 5; ++strand) {
+        float x = 0.3f + 0.1f * static_cast<float>(strand);
+        float lean = (0.5f - x) * 0.35f;
+        p.Triangle(x - 0.012f, 0.47f, x + 0.012f, 0.47f, x + lean, 0.8f, engine::Color::white());
+    }
+    p.Rectangle(0.33f, 0.62f, 0.67f, 0.645f, engine::Color::white().WithAlpha(0.85f));
+    PictureRef drawn = p.Finish();
+
+    auto icon = std::make_shared<Picture>();
+    icon->name = "AppIcon";
+    icon->width = size;
+    icon->height = size;
+    icon->rgba.assign(static_cast<std::size_t>(size * size * 4), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Colours are averaged by their coverage, so edges do not darken.
+            float sum[4] = {0, 0, 0, 0};
+            for (int sy = 0; sy < OVERSAMPLE; ++sy) {
+                for (int sx = 0; sx < OVERSAMPLE; ++sx) {
+                    std::size_t at =
+                        (static_cast<std::size_t>(y * OVERSAMPLE + sy) * static_cast<std::size_t>(big) +
+                         static_cast<std::size_t>(x * OVERSAMPLE + sx)) *
+                        4;
+                    float alpha = drawn->rgba[at + 3] / 255.0f;
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += drawn->rgba[at + static_cast<std::size_t>(c)] * alpha;
+                    }
+                    sum[3] += alpha;
+                }
+            }
+            std::size_t out =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
+                4;
+            for (int c = 0; c < 3; ++c) {
+                icon->rgba[out + static_cast<std::size_t>(c)] =
+                    sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
+            }
+            icon->rgba[out + 3] =
+                static_cast<std::uint8_t>(std::lround(sum[3] * 255.0f / (OVERSAMPLE * OVERSAMPLE)));
+        }
+    }
+    return icon;
 }
 
 } // namespace Pictures

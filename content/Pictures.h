@@ -27,5 +27,8 @@ PictureRef EmptySlotIcon(const std::string& name, int size);
 PictureRef StripesFlag(const std::string& name, int width, int height);
 /// One glyph per modifier; None is an empty ring.
 PictureRef ModifierIcon(ModifierType type, int size);
+/// The game's own icon for the desktop: a ball dropping through a hoop on a rounded court-blue square,
+/// drawn four times over and averaged, so that its edges are smooth at every size.
+PictureRef AppIcon(int size);
 
 } // namespace Pictures

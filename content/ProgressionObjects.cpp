@@ -7,6 +7,10 @@
 #include "game/progression/GameTuningValues.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/LocalPushNotifications.h"
+#include "game/services/MultiObjectChecker.h"
+#include "game/services/ServicesManager.h"
 #include "game/util/StartOrder.h"
 
 #include "engine/core/GameObject.h"
@@ -31,8 +35,12 @@ ProgressionObjects AddProgressionObjects() {
 }
 
 void AddServicesObject() {
+    // The guard marks the object to survive scene loads when it starts.
     engine::GameObject* services = engine::GameObject::Create("Services");
-    engine::DontDestroyOnLoad(services);
     services->AddComponent<AnalyticsManager>();
     services->AddComponent<AdsManager>()->SetProvider(HouseAds::MakeProvider());
+    services->AddComponent<ServicesManager>();
+    services->AddComponent<LocalPushNotifications>();
+    services->AddComponent<AttributionManager>();
+    services->AddComponent<MultiObjectChecker>()->startOrder = StartOrder::SERVICES_GUARD;
 }

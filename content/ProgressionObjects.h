@@ -16,5 +16,6 @@ struct ProgressionObjects {
 /// tuning values' AI names.
 ProgressionObjects AddProgressionObjects();
 
-/// Adds the services object (analytics and ads), which survives scene loads.
+/// Adds the services object (analytics, ads, service start-up, notifications and their guard), which
+/// survives scene loads.
 void AddServicesObject();

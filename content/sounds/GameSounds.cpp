@@ -2,6 +2,7 @@
 #include "content/sounds/Music.h"
 #include "content/sounds/SoundEffects.h"
 #include "content/sounds/Synth.h"
+#include "content/sounds/SoundsFingerprint.h"
 
 #include "game/progression/GameStateManager.h"
 
@@ -12,13 +13,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
 namespace {
 
+namespace fs = std::filesystem;
 using Type = AudioManager::SoundEffectType;
 
 // Every effect is levelled to the same loudness over its loudest 50 ms, its peak kept 1 dB under full
@@ -32,75 +42,282 @@ std::shared_ptr<const engine::AudioClip> Finish(std::string name, std::vector<fl
     return synth::FinishEffect(std::move(name), std::move(samples), EFFECT_LOUDNESS, EFFECT_PEAK);
 }
 
-AudioManager::SoundEffect Effect(std::string name, Type type, float volume, std::vector<float> samples) {
-    AudioManager::SoundEffect effect;
-    effect.clips.push_back(Finish(name, std::move(samples)));
-    effect.name = std::move(name);
-    effect.type = type;
-    effect.volume = volume;
-    return effect;
+using Clip = std::shared_ptr<const engine::AudioClip>;
+// Gives the clip of a name, made by `make` or found elsewhere.
+using ClipSource = std::function<Clip(const std::string& name, const std::function<Clip()>& make)>;
+
+// Every effect the manager plays, with what makes each of its clips.
+struct EffectRecipe {
+    const char* name;
+    Type type;
+    float volume;
+    int variants;
+    std::vector<float> (*make)(int variant);
+};
+
+// The jump climbs in pitch while the player keeps tapping; frequent sounds sit lower.
+const EffectRecipe EFFECTS[] = {
+    {"Jump", Type::PitchShift, 0.6f, 1, [](int) { return effects::Jump(); }},
+    {"GoalScored", Type::PlayOnce, 1.0f, 1, [](int) { return effects::GoalScored(); }},
+    {"Bark", Type::Random, 0.7f, 3, [](int variant) { return effects::Bark(variant); }},
+    {"RoundWon", Type::PlayOnce, 0.9f, 1, [](int) { return effects::RoundWon(); }},
+    {"RoundLost", Type::PlayOnce, 0.9f, 1, [](int) { return effects::RoundLost(); }},
+    {"Go", Type::PlayOnce, 0.85f, 1, [](int) { return effects::Go(); }},
+    {"DiamondCollected", Type::PlayOnce, 0.75f, 1, [](int) { return effects::DiamondCollected(); }},
+    {"DiamondScreenReward", Type::PlayOnce, 0.85f, 1, [](int) { return effects::DiamondScreenReward(); }},
+    {"TrophyTrumpet", Type::PlayOnce, 1.0f, 1, [](int) { return effects::TrophyTrumpet(); }},
+    {"TrophyCheer", Type::PlayOnce, 0.8f, 1, [](int) { return effects::TrophyCheer(); }},
+    {"HitX", Type::PlayOnce, 0.85f, 1, [](int) { return effects::HitX(); }},
+    {"ButtonClick", Type::PlayOnce, 0.55f, 1, [](int) { return effects::ButtonClick(); }},
+    {"MenuSlide", Type::PlayOnce, 0.45f, 1, [](int) { return effects::MenuSlide(); }},
+};
+
+std::string ClipName(const EffectRecipe& recipe, int variant) {
+    return recipe.variants == 1 ? recipe.name : std::string(recipe.name) + "_" + std::to_string(variant + 1);
+}
+
+const char* TrackName(AudioManager::Track track) {
+    return track == AudioManager::Track::MainMenu ? "MainMenu" : "Gameplay";
+}
+
+GameSounds Build(const ClipSource& source) {
+    GameSounds sounds;
+    // The two songs are the longest work; each gets a core of its own while the effects are made here.
+    std::vector<std::thread> workers;
+    for (AudioManager::Track track : {AudioManager::Track::MainMenu, AudioManager::Track::Gameplay}) {
+        Clip& slot = sounds.tracks[static_cast<std::size_t>(track)];
+        auto song = track == AudioManager::Track::MainMenu ? music::MainMenu : music::Gameplay;
+        auto compose = [&slot, &source, track, song] {
+            slot = source(TrackName(track), [song] { return Clip(song()); });
+        };
+        try {
+            workers.emplace_back(compose);
+        } catch (const std::system_error&) {
+            compose();
+        }
+    }
+    for (const EffectRecipe& recipe : EFFECTS) {
+        AudioManager::SoundEffect effect;
+        effect.name = recipe.name;
+        effect.type = recipe.type;
+        effect.volume = recipe.volume;
+        for (int variant = 0; variant < recipe.variants; ++variant) {
+            std::string name = ClipName(recipe, variant);
+            effect.clips.push_back(source(name, [&] { return Finish(name, recipe.make(variant)); }));
+        }
+        sounds.effects.push_back(std::move(effect));
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return sounds;
+}
+
+// This build's sounds as WAV files in one folder, with a list of what each file should hold.
+class SoundCache {
+public:
+    SoundCache(const std::string& root)
+        : rootFolder(root), folder(fs::path(root) / (std::string("sounds-") + SOUNDS_FINGERPRINT)) {
+        std::ifstream list(folder / LIST_NAME);
+        std::string line;
+        while (std::getline(list, line)) {
+            std::istringstream fields(line);
+            std::string name;
+            Entry entry;
+            if (fields >> name >> entry.frames >> entry.channels >> entry.frequency) {
+                entries[name] = entry;
+            }
+        }
+    }
+
+    Clip Get(const std::string& name, const std::function<Clip()>& make) {
+        std::string path = (folder / (name + ".wav")).string();
+        Entry expected;
+        bool listed = false;
+        {
+            std::lock_guard lock(mutex);
+            auto found = entries.find(name);
+            listed = found != entries.end();
+            if (listed) {
+                expected = found->second;
+            }
+        }
+        if (listed) {
+            std::shared_ptr<engine::AudioClip> clip = engine::ReadWav(path);
+            if (clip && clip->frames() == expected.frames && clip->channels() == expected.channels &&
+                clip->frequency() == expected.frequency) {
+                ++read;
+                return clip;
+            }
+            engine::Log::Warning("sounds: the cached " + name + ".wav is damaged; it is made afresh");
+        }
+        Clip made = make();
+        ++synthesised;
+        if (!made) {
+            return made;
+        }
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (!error && engine::WriteWav(*made, path)) {
+            std::lock_guard lock(mutex);
+            entries[name] = {made->frames(), made->channels(), made->frequency()};
+            changed = true;
+        }
+        return made;
+    }
+
+    /// Writes the list when something was added, and removes the sounds of other builds.
+    void Close() {
+        if (!changed) {
+            return;
+        }
+        std::string temporary = (folder / (std::string(LIST_NAME) + ".part")).string();
+        {
+            std::ofstream list(temporary, std::ios::trunc);
+            for (const auto& [name, entry] : entries) {
+                list << name << ' ' << entry.frames << ' ' << entry.channels << ' ' << entry.frequency
+                     << '\n';
+            }
+            if (!list.flush()) {
+                engine::Log::Warning("sounds: cannot write the list of cached sounds in " + folder.string());
+                return;
+            }
+        }
+        std::error_code error;
+        fs::rename(temporary, folder / LIST_NAME, error);
+        if (error) {
+            engine::Log::Warning("sounds: cannot keep the list of cached sounds: " + error.message());
+            return;
+        }
+        for (const fs::directory_entry& other : fs::directory_iterator(rootFolder, error)) {
+            std::string otherName = other.path().filename().string();
+            if (other.is_directory() && otherName.rfind("sounds-", 0) == 0 && other.path() != folder) {
+                fs::remove_all(other.path(), error);
+            }
+        }
+    }
+
+    std::atomic<int> read = 0;
+    std::atomic<int> synthesised = 0;
+
+private:
+    struct Entry {
+        std::size_t frames = 0;
+        int channels = 0;
+        int frequency = 0;
+    };
+    static constexpr const char* LIST_NAME = "sounds.txt";
+
+    fs::path rootFolder;
+    fs::path folder;
+    std::mutex mutex;
+    std::map<std::string, Entry> entries;
+    bool changed = false;
+};
+
+struct PreparedSounds {
+    std::mutex mutex;
+    std::future<GameSounds> pending;
+    std::optional<GameSounds> sounds;
+};
+
+PreparedSounds& Prepared() {
+    static PreparedSounds prepared;
+    return prepared;
+}
+
+long MillisecondsSince(std::chrono::steady_clock::time_point begin) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+            .count());
+}
+
+std::string Counts(const GameSounds& sounds) {
+    return std::to_string(sounds.effects.size()) + " effects and " + std::to_string(sounds.tracks.size()) +
+           " music tracks";
 }
 
 } // namespace
 
 GameSounds SynthesizeGameSounds() {
-    GameSounds sounds;
-    // The two songs are the longest work; each gets a core of its own while the effects are made here.
-    std::shared_ptr<const engine::AudioClip> menu;
-    std::shared_ptr<const engine::AudioClip> gameplay;
-    std::vector<std::thread> workers;
-    auto compose = [&workers](std::shared_ptr<const engine::AudioClip>& track, auto song) {
-        try {
-            workers.emplace_back([&track, song] { track = song(); });
-        } catch (const std::system_error&) {
-            track = song();
-        }
-    };
-    compose(menu, music::MainMenu);
-    compose(gameplay, music::Gameplay);
+    return Build([](const std::string&, const std::function<Clip()>& make) { return make(); });
+}
 
-    auto& list = sounds.effects;
-    // The jump climbs in pitch while the player keeps tapping; frequent sounds sit lower.
-    list.push_back(Effect("Jump", Type::PitchShift, 0.6f, effects::Jump()));
-    list.push_back(Effect("GoalScored", Type::PlayOnce, 1.0f, effects::GoalScored()));
-    AudioManager::SoundEffect bark;
-    bark.name = "Bark";
-    bark.type = Type::Random;
-    bark.volume = 0.7f;
-    for (int variant = 0; variant < 3; ++variant) {
-        bark.clips.push_back(Finish("Bark_" + std::to_string(variant + 1), effects::Bark(variant)));
-    }
-    list.push_back(std::move(bark));
-    list.push_back(Effect("RoundWon", Type::PlayOnce, 0.9f, effects::RoundWon()));
-    list.push_back(Effect("RoundLost", Type::PlayOnce, 0.9f, effects::RoundLost()));
-    list.push_back(Effect("Go", Type::PlayOnce, 0.85f, effects::Go()));
-    list.push_back(Effect("DiamondCollected", Type::PlayOnce, 0.75f, effects::DiamondCollected()));
-    list.push_back(Effect("DiamondScreenReward", Type::PlayOnce, 0.85f, effects::DiamondScreenReward()));
-    list.push_back(Effect("TrophyTrumpet", Type::PlayOnce, 1.0f, effects::TrophyTrumpet()));
-    list.push_back(Effect("TrophyCheer", Type::PlayOnce, 0.8f, effects::TrophyCheer()));
-    list.push_back(Effect("HitX", Type::PlayOnce, 0.85f, effects::HitX()));
-    list.push_back(Effect("ButtonClick", Type::PlayOnce, 0.55f, effects::ButtonClick()));
-    list.push_back(Effect("MenuSlide", Type::PlayOnce, 0.45f, effects::MenuSlide()));
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::MainMenu)] = menu;
-    sounds.tracks[static_cast<std::size_t>(AudioManager::Track::Gameplay)] = gameplay;
+GameSounds LoadOrSynthesizeGameSounds(const std::string& cacheFolder) {
+    auto begin = std::chrono::steady_clock::now();
+    SoundCache cache(cacheFolder);
+    GameSounds sounds = Build([&cache](const std::string& name, const std::function<Clip()>& make) {
+        return cache.Get(name, make);
+    });
+    cache.Close();
+    engine::Log::Message("sounds: " + Counts(sounds) + " ready in " +
+                         std::to_string(MillisecondsSince(begin)) + " ms (" +
+                         std::to_string(cache.read.load()) + " clips from the cache, " +
+                         std::to_string(cache.synthesised.load()) + " synthesised)");
     return sounds;
 }
 
-const GameSounds& LoadGameSounds() {
-    static const GameSounds sounds = [] {
-        auto begin = std::chrono::steady_clock::now();
-        GameSounds made = SynthesizeGameSounds();
-        auto took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        engine::Log::Message("sounds: " + std::to_string(made.effects.size()) + " effects and " +
-                             std::to_string(made.tracks.size()) + " music tracks synthesised in " +
-                             std::to_string(took.count()) + " ms");
-        return made;
-    }();
+GameSounds SilentGameSounds() {
+    auto silence = [](const std::string& name) {
+        return Clip(engine::AudioClip::Create(
+            name,
+            std::vector<std::int16_t>(static_cast<std::size_t>(STAND_IN_SECONDS * synth::SAMPLE_RATE), 0), 1,
+            synth::SAMPLE_RATE));
+    };
+    GameSounds sounds;
+    for (const EffectRecipe& recipe : EFFECTS) {
+        AudioManager::SoundEffect effect;
+        effect.name = recipe.name;
+        effect.type = recipe.type;
+        effect.volume = recipe.volume;
+        for (int variant = 0; variant < recipe.variants; ++variant) {
+            effect.clips.push_back(silence(ClipName(recipe, variant)));
+        }
+        sounds.effects.push_back(std::move(effect));
+    }
+    for (AudioManager::Track track : {AudioManager::Track::MainMenu, AudioManager::Track::Gameplay}) {
+        sounds.tracks[static_cast<std::size_t>(track)] = silence(TrackName(track));
+    }
     return sounds;
+}
+
+void PrepareGameSounds(SoundPreparation preparation) {
+    PreparedSounds& prepared = Prepared();
+    std::lock_guard lock(prepared.mutex);
+    if (prepared.sounds || prepared.pending.valid()) {
+        engine::Log::Warning("sounds: already prepared; the sounds made first are kept");
+        return;
+    }
+    if (preparation.silent) {
+        prepared.sounds = SilentGameSounds();
+        engine::Log::Message("sounds: nothing can be heard, so the " + Counts(*prepared.sounds) +
+                             " are silent stand-ins");
+        return;
+    }
+    auto make = [folder = preparation.cacheFolder] {
+        return folder.empty() ? SynthesizeGameSounds() : LoadOrSynthesizeGameSounds(folder);
+    };
+    try {
+        prepared.pending = std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+        prepared.sounds = make();
+    }
+}
+
+const GameSounds& LoadGameSounds() {
+    PreparedSounds& prepared = Prepared();
+    std::lock_guard lock(prepared.mutex);
+    if (!prepared.sounds) {
+        if (prepared.pending.valid()) {
+            prepared.sounds = prepared.pending.get();
+        } else {
+            auto begin = std::chrono::steady_clock::now();
+            prepared.sounds = SynthesizeGameSounds();
+            engine::Log::Message("sounds: " + Counts(*prepared.sounds) + " synthesised in " +
+                                 std::to_string(MillisecondsSince(begin)) + " ms");
+        }
+    }
+    return *prepared.sounds;
 }
 
 bool ExportSounds(const std::string& folder) {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/Log.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,8 @@ struct AudioState {
     bool canDetectLoss = false;
     std::string name = "silent";
     float listenerVolume = 1.0f;
+    // Nothing is heard while the game is out of focus.
+    bool listenerSilenced = false;
     bool voicesExhaustedLogged = false;
     std::vector<AudioSource*> sources;
     // Clips may be made and dropped on other threads (sounds are synthesised in parallel at start).
@@ -110,7 +113,7 @@ bool OpenDevice() {
     s.name = name ? name : "OpenAL";
     s.canDetectLoss = alcIsExtensionPresent(s.device, "ALC_EXT_disconnect") == ALC_TRUE;
     // Every sound is heard as it is, in the middle: sources sit on the listener.
-    alListenerf(AL_GAIN, s.listenerVolume);
+    alListenerf(AL_GAIN, s.listenerSilenced ? 0.0f : s.listenerVolume);
     alDistanceModel(AL_NONE);
     alGetError();
     return true;
@@ -126,6 +129,10 @@ bool AudioDevice::Open(const AudioDeviceSettings& settings) {
     s.opened = true;
     s.voicesExhaustedLogged = false;
     App::AddSubsystem(&s.clock);
+    // Nothing is heard while the game is out of focus, from the moment the window says so (a minimised
+    // window stops the frame loop at once).
+    AppFocus::SetPlatformHook([](bool focused) { AudioListener::SetSilenced(!focused); });
+    AudioListener::SetSilenced(!AppFocus::focused());
     if (settings.mute) {
         Log::Message("audio: muted; the game plays silently");
         return false;
@@ -205,8 +212,17 @@ float AudioListener::volume() {
 void AudioListener::SetVolume(float volume) {
     State().listenerVolume = std::clamp(volume, 0.0f, 1.0f);
     if (Audible()) {
-        alListenerf(AL_GAIN, State().listenerVolume);
+        alListenerf(AL_GAIN, State().listenerSilenced ? 0.0f : State().listenerVolume);
     }
+}
+
+void AudioListener::SetSilenced(bool silenced) {
+    State().listenerSilenced = silenced;
+    SetVolume(State().listenerVolume);
+}
+
+bool AudioListener::silenced() {
+    return State().listenerSilenced;
 }
 
 namespace detail {

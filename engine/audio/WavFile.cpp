@@ -45,6 +45,13 @@ bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes) {
     if (!file) {
         return false;
     }
+    // Read in one go where the size is known (sounds run to megabytes); grow as it comes otherwise.
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > 0 && size < (std::uintmax_t{1} << 32)) {
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    }
     unsigned char chunk[65536];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {

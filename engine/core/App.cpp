@@ -1,4 +1,5 @@
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Input.h"
 #include "engine/core/Profile.h"
@@ -114,6 +115,7 @@ void App::SetDevMode(bool dev) {
 
 void App::Reset() {
     World::Get().DestroyAll(true);
+    AppFocus::Reset();
     SceneManager::Reset();
     Input::Reset();
     Time::Reset();

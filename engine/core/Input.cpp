@@ -28,7 +28,18 @@ struct TouchEvent {
 struct TextEvent {
     std::string text;
 };
-using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMoveEvent, TouchEvent, TextEvent>;
+struct GamepadButtonEvent {
+    GamepadButton button;
+    bool down;
+};
+struct GamepadStickEvent {
+    float x;
+};
+using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMoveEvent, TouchEvent, TextEvent,
+                                GamepadButtonEvent, GamepadStickEvent>;
+
+constexpr float STICK_PRESS = 0.5f;
+constexpr float STICK_RELEASE = 1.0f / 3.0f;
 
 constexpr int MOUSE_BUTTONS = 3;
 
@@ -46,6 +57,8 @@ struct State {
     bool pointerUp = false;
     Vector2 pointer;
     std::string text;
+    std::array<bool, GAMEPAD_BUTTON_COUNT> padHeld{};
+    std::array<bool, GAMEPAD_BUTTON_COUNT> padDown{};
 };
 
 State state;
@@ -127,6 +140,25 @@ void Apply(const TextEvent& e) {
     state.text += e.text;
 }
 
+int Index(GamepadButton button) {
+    return std::clamp(static_cast<int>(button), 0, GAMEPAD_BUTTON_COUNT - 1);
+}
+
+void Apply(const GamepadButtonEvent& e) {
+    int i = Index(e.button);
+    if (e.down && !state.padHeld[i]) {
+        state.padDown[i] = true;
+    }
+    state.padHeld[i] = e.down;
+}
+
+void Apply(const GamepadStickEvent& e) {
+    bool left = state.padHeld[Index(GamepadButton::StickLeft)];
+    bool right = state.padHeld[Index(GamepadButton::StickRight)];
+    Apply(GamepadButtonEvent{GamepadButton::StickLeft, left ? e.x < -STICK_RELEASE : e.x < -STICK_PRESS});
+    Apply(GamepadButtonEvent{GamepadButton::StickRight, right ? e.x > STICK_RELEASE : e.x > STICK_PRESS});
+}
+
 } // namespace
 
 bool Input::GetKeyDown(Key key) {
@@ -180,8 +212,16 @@ bool Input::PointerWentUp() {
     return state.pointerUp;
 }
 
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+    return state.padDown[Index(button)];
+}
+bool Input::GetGamepadButton(GamepadButton button) {
+    return state.padHeld[Index(button)] || state.padDown[Index(button)];
+}
+
 bool Input::backPressed() {
-    return GetKeyDown(Key::Escape) || GetKeyDown(Key::AcBack);
+    return GetKeyDown(Key::Escape) || GetKeyDown(Key::AcBack) || GetGamepadButtonDown(GamepadButton::B) ||
+           GetGamepadButtonDown(GamepadButton::Back);
 }
 const std::string& Input::textInput() {
     return state.text;
@@ -203,8 +243,16 @@ void Input::QueueText(std::string text) {
     state.queue.emplace_back(TextEvent{std::move(text)});
 }
 
+void Input::QueueGamepadButton(GamepadButton button, bool down) {
+    state.queue.emplace_back(GamepadButtonEvent{button, down});
+}
+void Input::QueueGamepadStickX(float x) {
+    state.queue.emplace_back(GamepadStickEvent{x});
+}
+
 void Input::BeginFrame() {
     state.down.fill(false);
+    state.padDown.fill(false);
     state.up.fill(false);
     state.mouseDown.fill(false);
     state.mouseUp.fill(false);

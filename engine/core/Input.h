@@ -40,6 +40,29 @@ enum class Key : int {
 };
 inline constexpr int KEY_COUNT = 512;
 
+/// A game controller's buttons, numbered as SDL numbers them, then the left stick pushed left or right
+/// (past half way) as two more.
+enum class GamepadButton : int {
+    A = 0,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    StickLeft = 21,
+    StickRight,
+};
+inline constexpr int GAMEPAD_BUTTON_COUNT = 32;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -69,7 +92,10 @@ public:
     static Vector2 pointerPosition();
     static bool PointerHeld();
     static bool PointerWentUp();
-    /// Escape or the phone's back key went down this frame.
+    /// Any attached pad's button went down this frame, or is held.
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static bool GetGamepadButton(GamepadButton button);
+    /// Escape, the phone's back key, or a pad's B or Back button went down this frame.
     static bool backPressed();
     /// Text typed this frame, UTF-8.
     static const std::string& textInput();
@@ -79,6 +105,10 @@ public:
     static void QueueMouseMove(Vector2 position);
     static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void QueueText(std::string text);
+    static void QueueGamepadButton(GamepadButton button, bool down);
+    /// The left stick's horizontal position, -1 (left) to 1 (right); it presses StickLeft or StickRight
+    /// past half way and lets go again below a third.
+    static void QueueGamepadStickX(float x);
 
     /// Turns the queued events into this frame's state. Called by the app at the start of a frame.
     static void BeginFrame();

@@ -14,6 +14,9 @@ struct LogEntry {
 };
 
 /// The game's log: every line goes to stderr, to the log file once one is open, and to active captures.
+/// The file's lines start with the local date and time; rich-text colour tags in a line
+/// ("<color=yellow>ResetTournament</color>") become colours on a terminal and are left out of the file
+/// and of a stderr that is not a terminal (or when NO_COLOR is set). Captures keep the text as logged.
 class Log {
 public:
     static void Message(std::string_view text);
@@ -26,6 +29,11 @@ public:
     static void CloseFile();
     /// Silences stderr (the file and captures still receive every line).
     static void SetQuiet(bool quiet);
+
+    /// The text without its colour tags.
+    static std::string StripColorTags(std::string_view text);
+    /// The text with its colour tags as terminal colour sequences; a tag that names no colour is kept.
+    static std::string ColorTagsToTerminal(std::string_view text);
 };
 
 /// Records every line logged while it lives; tests read `entries`.

@@ -51,6 +51,14 @@ bool SceneManager::HasScene(std::string_view name) {
     return State().builders.contains(name);
 }
 
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : State().builders) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     Scenes& s = State();
     ENGINE_ASSERT(HasScene(name), "an unregistered scene is loaded");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,8 @@ public:
 
     static void RegisterScene(std::string name, Builder builder);
     static bool HasScene(std::string_view name);
+    /// Every registered scene's name, in alphabetical order.
+    static std::vector<std::string> SceneNames();
     /// During a frame the load happens at the frame's end; outside a frame, at once.
     /// An unknown name logs an error and keeps the current scene.
     static bool LoadScene(std::string_view name);

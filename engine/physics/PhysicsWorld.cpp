@@ -9,6 +9,7 @@
 #include "engine/physics/internal/ContactReader.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/JointBuilder.h"
+#include "engine/physics/internal/SolverRows.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Assert.h"
@@ -72,6 +73,14 @@ public:
         m_orderFrictionConstraintPool.reserve(512);
         m_tmpConstraintSizesPool.reserve(128);
     }
+
+    /// Solves rows with our own functions. Bullet chooses its own again when the solver mode changes, so
+    /// this is told the mode the world solves with.
+    void UseOwnRows(int solverMode) {
+        m_cachedSolverMode = solverMode;
+        setConstraintRowSolverGeneric(SolveRow);
+        setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
+    }
 };
 
 class DebugLines : public btIDebugDraw {
@@ -118,6 +127,7 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
         // Penetration is always pushed out apart from the velocities, so resting bodies do not hop.
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+        solver.UseOwnRows(world.getSolverInfo().m_solverMode);
         world.setGravity(ToBullet(settings.gravity));
         world.setDebugDrawer(&lines);
         for (std::uint32_t& mask : layerMask) {

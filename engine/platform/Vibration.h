@@ -2,8 +2,8 @@
 
 namespace engine {
 
-/// The device's vibration. A phone buzzes once; the desktop build counts the requests until a gamepad's
-/// rumble is wired in.
+/// The device's vibration. A phone buzzes once; on the desktop every attached pad rumbles briefly, and
+/// without a pad nothing happens. Requests are counted either way.
 class Vibration {
 public:
     static void Vibrate();

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-/// Opens web addresses in the desktop's browser. Only http and https addresses are opened; anything else
-/// is refused with a log line. In developer mode the address is logged instead of opened.
+/// The screens' outgoing links: addresses kept as stored settings with defaults, opened through the
+/// application's browser seam (only http and https). In developer mode the address is logged instead.
 class WebLinks {
 public:
     /// True when the address was handed to the browser (or, in developer mode, logged).

@@ -50,7 +50,21 @@ void main() {
 }
 )";
 
-constexpr const char* FRAGMENT_SHADER = R"(
+// Most of a frame is drawn unlit (the interface, text, the backdrop, shadows, particles), so it has a
+// shader of its own that only samples and tints.
+constexpr const char* UNLIT_FRAGMENT_SHADER = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor * uColor;
+}
+)";
+
+constexpr const char* LIT_FRAGMENT_SHADER = R"(
 precision mediump float;
 in vec3 vNormal;
 in vec3 vWorld;
@@ -58,13 +72,11 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform float uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uShade;
 uniform vec4 uRimLight;
 uniform float uRim;
-uniform float uSoftness;
 uniform float uEmission;
 uniform vec3 uEye;
 uniform float uOrthographic;
@@ -72,26 +84,31 @@ uniform vec3 uViewDirection;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor * uColor;
-    vec3 colour = base.rgb;
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) {
-            n = -n;
-        }
-        vec3 toEye = uOrthographic > 0.5 ? -uViewDirection : normalize(uEye - vWorld);
-        float facing = dot(n, uToLight);
-        // A soft cartoon band between the lit and the shaded side.
-        float band = smoothstep(-0.15, 0.45, facing);
-        vec3 shade = uAmbient * (0.55 + 0.45 * uSoftness);
-        vec3 lighting = mix(shade, uLightColor, band);
-        float highlight = smoothstep(0.90, 0.97, max(dot(n, normalize(uToLight + toEye)), 0.0)) * 0.18;
-        float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 2.5) * uRimLight.a * uRim * (0.35 + 0.65 * band);
-        colour = base.rgb * lighting + uLightColor * highlight + uRimLight.rgb * rim;
-        colour = mix(colour, base.rgb, uEmission);
-    }
-    fragColor = vec4(colour, base.a);
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 toEye = mix(normalize(uEye - vWorld), -uViewDirection, uOrthographic);
+    float facing = dot(n, uToLight);
+    // A soft cartoon band between the lit and the shaded side.
+    float band = smoothstep(-0.15, 0.45, facing);
+    vec3 lighting = mix(uShade, uLightColor, band);
+    float highlight = smoothstep(0.90, 0.97, max(dot(n, normalize(uToLight + toEye)), 0.0)) * 0.18;
+    // The rim fades as the surface turns to the eye: (1 - n.e)^2.5.
+    float edge = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
+    float rim = edge * edge * sqrt(edge) * uRimLight.a * uRim * (0.35 + 0.65 * band);
+    vec3 colour = base.rgb * lighting + uLightColor * highlight + uRimLight.rgb * rim;
+    fragColor = vec4(mix(colour, base.rgb, uEmission), base.a);
 }
 )";
+
+// A linked pair of shaders and where its uniforms are; -1 for those it does not have.
+struct ShaderProgram {
+    GLuint id = 0;
+    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uUvTransform = -1, uTexture = -1,
+          uColor = -1, uToLight = -1, uLightColor = -1, uShade = -1, uRimLight = -1, uRim = -1,
+          uEmission = -1, uEye = -1, uOrthographic = -1, uViewDirection = -1;
+    // Which of the shared view and light values it holds.
+    std::uint64_t viewProjectionVersion = 0;
+    std::uint64_t lightingVersion = 0;
+};
 
 struct UiGpuVertex {
     float x, y;
@@ -115,6 +132,79 @@ GLuint Compile(GLenum kind, const char* body) {
         return 0;
     }
     return shader;
+}
+
+bool Link(ShaderProgram& program, const char* fragmentBody) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody);
+    if (!vertex || !fragment) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, fragment);
+    glLinkProgram(id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char logText[2048] = {};
+        glGetProgramInfoLog(id, sizeof logText, nullptr, logText);
+        Log::Error(std::string("shaders do not link: ") + logText);
+        glDeleteProgram(id);
+        return false;
+    }
+    program.id = id;
+    auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+    program.uModel = at("uModel");
+    program.uViewProjection = at("uViewProjection");
+    program.uNormalMatrix = at("uNormalMatrix");
+    program.uUvTransform = at("uUvTransform");
+    program.uTexture = at("uTexture");
+    program.uColor = at("uColor");
+    program.uToLight = at("uToLight");
+    program.uLightColor = at("uLightColor");
+    program.uShade = at("uShade");
+    program.uRimLight = at("uRimLight");
+    program.uRim = at("uRim");
+    program.uEmission = at("uEmission");
+    program.uEye = at("uEye");
+    program.uOrthographic = at("uOrthographic");
+    program.uViewDirection = at("uViewDirection");
+    glUseProgram(id);
+    glUniform1i(program.uTexture, 0);
+    return true;
+}
+
+// The smaller copies of a texture, each the average of four texels of the one before, as the driver's own
+// mipmaps are; made here because a software driver makes its first ones at the cost of a shader compile.
+void UploadSmallerLevels(int width, int height, const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> above = pixels, level;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        level.resize(static_cast<std::size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+            for (int x = 0; x < w; ++x) {
+                int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int tx, int ty) {
+                        return static_cast<int>(above[(static_cast<std::size_t>(ty) * width + tx) * 4 + c]);
+                    };
+                    int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    level[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        width = w;
+        height = h;
+    }
 }
 
 Matrix4x4 Transposed(const Matrix4x4& m) {
@@ -143,12 +233,30 @@ Matrix4x4 FrameProjection(const Rect& frame, float depthRange) {
 
 } // namespace
 
+// The camera's light as the lit shader takes it.
+struct Lighting {
+    Vector3 toLight;
+    Color lightColour;
+    Color shade;
+    Color rimLight;
+    Vector3 eye;
+    bool orthographic = false;
+    Vector3 viewDirection;
+};
+
 struct GlRenderer::Gpu {
     std::uint64_t context = 0;
-    GLuint program = 0;
-    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uUvTransform = -1, uTexture = -1,
-          uColor = -1, uLit = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uRimLight = -1, uRim = -1,
-          uSoftness = -1, uEmission = -1, uEye = -1, uOrthographic = -1, uViewDirection = -1;
+    ShaderProgram lit;
+    ShaderProgram unlit;
+    const ShaderProgram* current = nullptr;
+    Matrix4x4 viewProjection;
+    std::uint64_t viewProjectionVersion = 1;
+    Lighting lighting;
+    std::uint64_t lightingVersion = 1;
+    // Multisampling: the frame is drawn into this buffer and resolved into the window's.
+    int samples = 0;
+    GLuint sampledFramebuffer = 0, sampledColour = 0, sampledDepth = 0;
+    int sampledWidth = 0, sampledHeight = 0;
     GLuint uiArray = 0, uiBuffers[2] = {0, 0};
     GLuint lineArray = 0, lineBuffer = 0;
     std::vector<UiGpuVertex> uiVertices;
@@ -160,8 +268,13 @@ struct GlRenderer::Gpu {
     int cullState = -1;
     int depthWriteState = -1;
     Rect frame;
-    Matrix4x4 viewProjection;
 
+    void SetViewProjection(const Matrix4x4& matrix);
+    /// Makes the lit or the unlit program current, with the view and light it should have.
+    const ShaderProgram& Use(bool litProgram);
+    bool PrepareTarget(int width, int height);
+    void ResolveTarget(int width, int height);
+    void FreeTarget();
     void Bind(const Texture* texture);
     void SetBlend(int mode);
     void SetCull(bool cull);
@@ -192,7 +305,7 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
         GLint minFilter =
             s.mipmaps ? (filter == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : filter;
         if (s.mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadSmallerLevels(t->width(), t->height(), t->pixels());
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -284,39 +397,121 @@ void GlRenderer::Gpu::Upload(Mesh& mesh) {
 }
 
 void GlRenderer::Gpu::SetLighting(const Vector3& eye, bool orthographic, const Vector3& viewDirection) {
-    Vector3 toLight = Vector3(-0.35f, 0.8f, -0.5f).normalized();
-    Color lightColour = Color::white();
+    Lighting l;
+    l.toLight = Vector3(-0.35f, 0.8f, -0.5f).normalized();
+    l.lightColour = Color::white();
     if (const Light* light = Light::main()) {
-        toLight = -light->direction().normalized();
-        lightColour = light->color * light->intensity;
+        l.toLight = -light->direction().normalized();
+        l.lightColour = light->color * light->intensity;
     }
-    const Color& ambient = RenderSettings::ambientLight;
-    const Color& rim = RenderSettings::rimLight;
-    glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(uLightColor, lightColour.r, lightColour.g, lightColour.b);
-    glUniform3f(uAmbient, ambient.r, ambient.g, ambient.b);
-    glUniform4f(uRimLight, rim.r, rim.g, rim.b, rim.a);
-    glUniform1f(uSoftness, RenderSettings::shadowSoftness);
-    glUniform3f(uEye, eye.x, eye.y, eye.z);
-    glUniform1f(uOrthographic, orthographic ? 1.0f : 0.0f);
-    glUniform3f(uViewDirection, viewDirection.x, viewDirection.y, viewDirection.z);
+    // The shaded side: the ambient light, lifted by the shadows' softness.
+    l.shade = RenderSettings::ambientLight * (0.55f + 0.45f * RenderSettings::shadowSoftness);
+    l.rimLight = RenderSettings::rimLight;
+    l.eye = eye;
+    l.orthographic = orthographic;
+    l.viewDirection = viewDirection;
+    lighting = l;
+    ++lightingVersion;
+}
+
+void GlRenderer::Gpu::SetViewProjection(const Matrix4x4& matrix) {
+    viewProjection = matrix;
+    ++viewProjectionVersion;
+}
+
+const ShaderProgram& GlRenderer::Gpu::Use(bool litProgram) {
+    ShaderProgram& p = litProgram ? lit : unlit;
+    if (current != &p) {
+        glUseProgram(p.id);
+        current = &p;
+    }
+    if (p.viewProjectionVersion != viewProjectionVersion) {
+        glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, viewProjection.m);
+        p.viewProjectionVersion = viewProjectionVersion;
+    }
+    if (litProgram && p.lightingVersion != lightingVersion) {
+        const Lighting& l = lighting;
+        glUniform3f(p.uToLight, l.toLight.x, l.toLight.y, l.toLight.z);
+        glUniform3f(p.uLightColor, l.lightColour.r, l.lightColour.g, l.lightColour.b);
+        glUniform3f(p.uShade, l.shade.r, l.shade.g, l.shade.b);
+        glUniform4f(p.uRimLight, l.rimLight.r, l.rimLight.g, l.rimLight.b, l.rimLight.a);
+        glUniform3f(p.uEye, l.eye.x, l.eye.y, l.eye.z);
+        glUniform1f(p.uOrthographic, l.orthographic ? 1.0f : 0.0f);
+        glUniform3f(p.uViewDirection, l.viewDirection.x, l.viewDirection.y, l.viewDirection.z);
+        p.lightingVersion = lightingVersion;
+    }
+    return p;
+}
+
+bool GlRenderer::Gpu::PrepareTarget(int width, int height) {
+    if (samples <= 0) {
+        return false;
+    }
+    if (sampledFramebuffer && sampledWidth == width && sampledHeight == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sampledFramebuffer);
+        return true;
+    }
+    FreeTarget();
+    glGenFramebuffers(1, &sampledFramebuffer);
+    glGenRenderbuffers(1, &sampledColour);
+    glGenRenderbuffers(1, &sampledDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sampledColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sampledDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sampledFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sampledColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sampledDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("the driver refuses " + std::to_string(samples) +
+                     "x multisampling; drawing without smooth edges");
+        FreeTarget();
+        samples = 0;
+        return false;
+    }
+    sampledWidth = width;
+    sampledHeight = height;
+    return true;
+}
+
+void GlRenderer::Gpu::ResolveTarget(int width, int height) {
+    // The scissor test would clip the copy.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Gpu::FreeTarget() {
+    if (sampledFramebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &sampledFramebuffer);
+        glDeleteRenderbuffers(1, &sampledColour);
+        glDeleteRenderbuffers(1, &sampledDepth);
+    }
+    sampledFramebuffer = sampledColour = sampledDepth = 0;
+    sampledWidth = sampledHeight = 0;
 }
 
 void GlRenderer::Gpu::DrawRenderer(MeshRenderer& renderer, FrameStats& stats) {
     Mesh& mesh = *renderer.mesh();
     const Material& material = renderer.sharedMaterial() ? *renderer.sharedMaterial() : fallbackMaterial;
     Upload(mesh);
+    bool lit = material.kind == MaterialKind::Lit;
+    const ShaderProgram& p = Use(lit);
     Matrix4x4 model = renderer.drawMatrix();
-    float normal[9];
-    NormalMatrix3(model, normal);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
-    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, normal);
+    glUniformMatrix4fv(p.uModel, 1, GL_FALSE, model.m);
+    if (lit) {
+        float normal[9];
+        NormalMatrix3(model, normal);
+        glUniformMatrix3fv(p.uNormalMatrix, 1, GL_FALSE, normal);
+        glUniform1f(p.uRim, material.rim);
+        glUniform1f(p.uEmission, material.emission);
+    }
     const Color& c = material.color();
-    glUniform4f(uColor, c.r, c.g, c.b, c.a);
-    glUniform1f(uLit, material.kind == MaterialKind::Lit ? 1.0f : 0.0f);
-    glUniform1f(uRim, material.rim);
-    glUniform1f(uEmission, material.emission);
-    glUniform4f(uUvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+    glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
+    glUniform4f(p.uUvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
                 material.textureOffset.y);
     Bind(material.texture().get());
     bool transparent = material.IsTransparent();
@@ -362,46 +557,11 @@ bool GlRenderer::Init() {
     }
     gpu->context = detail::NewGpuContextNumber();
     detail::SetCurrentGpuContext(gpu->context);
-    GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (!vertex || !fragment) {
-        return false;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char logText[2048] = {};
-        glGetProgramInfoLog(program, sizeof logText, nullptr, logText);
-        Log::Error(std::string("shaders do not link: ") + logText);
-        glDeleteProgram(program);
-        return false;
-    }
     Gpu& g = *gpu;
-    g.program = program;
-    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-    g.uModel = at("uModel");
-    g.uViewProjection = at("uViewProjection");
-    g.uNormalMatrix = at("uNormalMatrix");
-    g.uUvTransform = at("uUvTransform");
-    g.uTexture = at("uTexture");
-    g.uColor = at("uColor");
-    g.uLit = at("uLit");
-    g.uToLight = at("uToLight");
-    g.uLightColor = at("uLightColor");
-    g.uAmbient = at("uAmbient");
-    g.uRimLight = at("uRimLight");
-    g.uRim = at("uRim");
-    g.uSoftness = at("uSoftness");
-    g.uEmission = at("uEmission");
-    g.uEye = at("uEye");
-    g.uOrthographic = at("uOrthographic");
-    g.uViewDirection = at("uViewDirection");
+    if (!Link(g.lit, LIT_FRAGMENT_SHADER) || !Link(g.unlit, UNLIT_FRAGMENT_SHADER)) {
+        return false;
+    }
+    g.samples = window.samples();
 
     glGenVertexArrays(1, &g.uiArray);
     glGenBuffers(2, g.uiBuffers);
@@ -439,8 +599,7 @@ bool GlRenderer::Init() {
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
 
-    glUseProgram(program);
-    glUniform1i(g.uTexture, 0);
+    glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -449,10 +608,13 @@ bool GlRenderer::Init() {
 }
 
 GlRenderer::~GlRenderer() {
-    if (!gpu || !gpu->program) {
+    // Nothing was made when the driver is too old to draw.
+    if (!gpu || !gpu->context) {
         return;
     }
-    glDeleteProgram(gpu->program);
+    glDeleteProgram(gpu->lit.id);
+    glDeleteProgram(gpu->unlit.id);
+    gpu->FreeTarget();
     glDeleteVertexArrays(1, &gpu->uiArray);
     glDeleteBuffers(2, gpu->uiBuffers);
     glDeleteVertexArrays(1, &gpu->lineArray);
@@ -500,7 +662,11 @@ void GlRenderer::Draw() {
     passes = GatherPasses();
     frameStats.cameras = static_cast<int>(passes.size());
 
-    glUseProgram(g.program);
+    // Uniforms set before a frame may have been lost with a program switch; every frame sets its own.
+    g.current = nullptr;
+    g.lit.viewProjectionVersion = g.unlit.viewProjectionVersion = 0;
+    g.lit.lightingVersion = 0;
+    bool sampled = g.PrepareTarget(window.drawableWidth(), window.drawableHeight());
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
     const Color& bars = RenderSettings::letterboxColor;
@@ -517,6 +683,9 @@ void GlRenderer::Draw() {
                static_cast<GLsizei>(g.frame.width), static_cast<GLsizei>(g.frame.height));
     PaintInterface(nullptr);
     glBindVertexArray(0);
+    if (sampled) {
+        g.ResolveTarget(window.drawableWidth(), window.drawableHeight());
+    }
 
     if (captureNext || !screenshotPaths.empty()) {
         ReadFrame(captured);
@@ -557,8 +726,7 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
         g.SetDepthWrite(true);
         glClear(mask);
     }
-    g.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, g.viewProjection.m);
+    g.SetViewProjection(camera.projectionMatrix() * camera.worldToCameraMatrix());
     g.SetLighting(camera.transform()->position(), camera.orthographic, camera.transform()->forward());
     glEnable(GL_DEPTH_TEST);
     for (MeshRenderer* renderer : pass.opaque) {
@@ -584,11 +752,11 @@ void GlRenderer::DrawDebugLines(const Camera&) {
     glBindBuffer(GL_ARRAY_BUFFER, g.lineBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.lineVertices.size() * sizeof(MeshVertex)),
                  g.lineVertices.data(), GL_STREAM_DRAW);
+    const ShaderProgram& p = g.Use(false);
     Matrix4x4 identity;
-    glUniformMatrix4fv(g.uModel, 1, GL_FALSE, identity.m);
-    glUniform4f(g.uColor, 1, 1, 1, 1);
-    glUniform1f(g.uLit, 0.0f);
-    glUniform4f(g.uUvTransform, 1, 1, 0, 0);
+    glUniformMatrix4fv(p.uModel, 1, GL_FALSE, identity.m);
+    glUniform4f(p.uColor, 1, 1, 1, 1);
+    glUniform4f(p.uUvTransform, 1, 1, 0, 0);
     g.Bind(nullptr);
     g.SetBlend(1);
     g.SetDepthWrite(false);
@@ -634,7 +802,7 @@ void GlRenderer::DrawBatch(const UiBatch& batch) {
             renderer->PrepareDraw();
             g.Scissor(draw.clip, command.frame);
             Matrix4x4 viewProjection = FrameProjection(command.frame, 10000.0f) * draw.worldToFrame;
-            glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, viewProjection.m);
+            g.SetViewProjection(viewProjection);
             g.SetLighting(Vector3(0, 0, -10000.0f), true, Vector3::forward());
             g.SetDepthWrite(true);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -656,15 +824,14 @@ void GlRenderer::DrawBatch(const UiBatch& batch) {
             uploaded = true;
         }
         if (!(lastFrame == command.frame)) {
-            Matrix4x4 projection = FrameProjection(command.frame, 1.0f);
-            glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, projection.m);
+            g.SetViewProjection(FrameProjection(command.frame, 1.0f));
+            const ShaderProgram& p = g.Use(false);
             Matrix4x4 identity;
-            glUniformMatrix4fv(g.uModel, 1, GL_FALSE, identity.m);
+            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, identity.m);
+            glUniform4f(p.uColor, 1, 1, 1, 1);
+            glUniform4f(p.uUvTransform, 1, 1, 0, 0);
             lastFrame = command.frame;
         }
-        glUniform4f(g.uColor, 1, 1, 1, 1);
-        glUniform1f(g.uLit, 0.0f);
-        glUniform4f(g.uUvTransform, 1, 1, 0, 0);
         g.Bind(run.texture);
         g.SetBlend(1);
         g.SetCull(false);

@@ -63,6 +63,37 @@ std::shared_ptr<Texture> Texture::FromPngMemory(const std::uint8_t* bytes, std::
     return FromDecoded(decoded, width, height, settings, "from memory");
 }
 
+std::shared_ptr<Texture> Texture::Later(std::function<std::shared_ptr<Texture>()> make, bool opaque) {
+    auto texture =
+        std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, TextureSettings{});
+    texture->maker = std::move(make);
+    // Until it is made, its transparency is the promise.
+    texture->transparencyVersion = texture->contentVersion;
+    texture->transparent = !opaque;
+    return texture;
+}
+
+void Texture::MakeNow() const {
+    std::function<std::shared_ptr<Texture>()> make = std::move(maker);
+    maker = nullptr;
+    std::shared_ptr<Texture> made = make ? make() : nullptr;
+    if (!made) {
+        Log::Error("Texture " + name + " could not be made; it shows white");
+        return;
+    }
+    made->Realize();
+    pixelWidth = made->pixelWidth;
+    pixelHeight = made->pixelHeight;
+    rgba = std::move(made->rgba);
+    textureSettings = made->textureSettings;
+    if (name.empty()) {
+        // Textures are only ever made as shared, changeable objects; the name is for the log.
+        const_cast<Texture*>(this)->name = made->name;
+    }
+    // Its transparency is looked at again, now from the pixels.
+    transparencyVersion = 0;
+}
+
 const std::shared_ptr<Texture>& Texture::white() {
     static const std::shared_ptr<Texture> texture = [] {
         auto made =
@@ -74,6 +105,7 @@ const std::shared_ptr<Texture>& Texture::white() {
 }
 
 std::uint32_t Texture::PixelAt(int x, int y) const {
+    Realize();
     if (x < 0 || y < 0 || x >= pixelWidth || y >= pixelHeight) {
         return 0;
     }
@@ -82,7 +114,7 @@ std::uint32_t Texture::PixelAt(int x, int y) const {
 }
 
 bool Texture::HasTransparency() const {
-    if (transparencyVersion != contentVersion) {
+    if (transparencyVersion != contentVersion && !maker) {
         transparencyVersion = contentVersion;
         transparent = false;
         for (std::size_t i = 3; i < rgba.size(); i += 4) {
@@ -96,6 +128,7 @@ bool Texture::HasTransparency() const {
 }
 
 bool Texture::SetPixels(std::vector<std::uint8_t> pixels) {
+    Realize();
     if (pixels.size() != rgba.size()) {
         Log::Error("Texture " + name + ": SetPixels given " + std::to_string(pixels.size()) + " bytes for " +
                    std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) + "; pixels kept");
@@ -107,6 +140,7 @@ bool Texture::SetPixels(std::vector<std::uint8_t> pixels) {
 }
 
 void Texture::Resize(int width, int height) {
+    Realize();
     width = std::max(1, width);
     height = std::max(1, height);
     std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * 4, 0);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     static std::shared_ptr<Texture> LoadPng(const std::string& path, const TextureSettings& settings = {});
     static std::shared_ptr<Texture> FromPngMemory(const std::uint8_t* bytes, std::size_t size,
                                                   const TextureSettings& settings = {});
+    /// A texture made by `make` the first time anything asks for its size or pixels (when it is first drawn,
+    /// say), so pictures that may never be shown cost nothing. `opaque` promises that every texel will be
+    /// opaque, so a material can be sorted without making it. Made null, it is one white pixel.
+    static std::shared_ptr<Texture> Later(std::function<std::shared_ptr<Texture>()> make, bool opaque);
     /// One opaque white pixel: what untextured materials and plain interface panels sample.
     static const std::shared_ptr<Texture>& white();
 
@@ -46,10 +51,24 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int width() const { return pixelWidth; }
-    int height() const { return pixelHeight; }
-    const std::vector<std::uint8_t>& pixels() const { return rgba; }
-    const TextureSettings& settings() const { return textureSettings; }
+    int width() const {
+        Realize();
+        return pixelWidth;
+    }
+    int height() const {
+        Realize();
+        return pixelHeight;
+    }
+    const std::vector<std::uint8_t>& pixels() const {
+        Realize();
+        return rgba;
+    }
+    const TextureSettings& settings() const {
+        Realize();
+        return textureSettings;
+    }
+    /// Whether it is still to be made (see Later).
+    bool pending() const { return static_cast<bool>(maker); }
     /// The colour at a pixel (x from the left, y from the top), 0 to 255 a channel; zero outside.
     std::uint32_t PixelAt(int x, int y) const;
 
@@ -59,7 +78,10 @@ public:
     /// Replaces the pixels; false (nothing changed) when the size does not match width * height * 4.
     bool SetPixels(std::vector<std::uint8_t> rgba);
     /// Changes a part in place; the caller writes into MutablePixels() and then calls MarkChanged.
-    std::vector<std::uint8_t>& MutablePixels() { return rgba; }
+    std::vector<std::uint8_t>& MutablePixels() {
+        Realize();
+        return rgba;
+    }
     void MarkChanged() { ++contentVersion; }
     /// Grows or shrinks the picture, keeping the top-left part and filling the rest with zero.
     void Resize(int width, int height);
@@ -75,10 +97,19 @@ public:
     std::uint64_t gpuContext = 0;
 
 private:
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    std::vector<std::uint8_t> rgba;
-    TextureSettings textureSettings;
+    void Realize() const {
+        if (maker) {
+            MakeNow();
+        }
+    }
+    void MakeNow() const;
+
+    // A texture made Later holds its maker until first asked; making it fills in what follows.
+    mutable std::function<std::shared_ptr<Texture>()> maker;
+    mutable int pixelWidth = 0;
+    mutable int pixelHeight = 0;
+    mutable std::vector<std::uint8_t> rgba;
+    mutable TextureSettings textureSettings;
     std::uint64_t contentVersion = 1;
     mutable std::uint64_t transparencyVersion = 0;
     mutable bool transparent = false;

@@ -1,9 +1,12 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Gamepads.h"
+#include "engine/render/internal/DesktopWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -55,71 +58,66 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    const bool automatic = settings.samples < 0;
-    for (int samples : {automatic ? 4 : settings.samples, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        SDL_Window* made =
-            SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, settings.width), std::max(1, settings.height), flags);
-        if (!made) {
-            error = std::string("cannot open a window (") + SDL_GetError() + ")";
-            continue;
-        }
-        SDL_GLContext context = SDL_GL_CreateContext(made);
-        if (!context) {
-            error = std::string("cannot make an OpenGL 3.3 context (") + SDL_GetError() + ")";
-            SDL_DestroyWindow(made);
-            continue;
-        }
-        if (automatic && samples > 0 && SDL_GL_MakeCurrent(made, context) == 0) {
-            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            std::string renderer = name ? name : "";
-            if (renderer.find("llvmpipe") != std::string::npos ||
-                renderer.find("softpipe") != std::string::npos ||
-                renderer.find("swrast") != std::string::npos) {
-                SDL_GL_DeleteContext(context);
-                SDL_DestroyWindow(made);
-                continue;
-            }
-        }
-        window->sdlWindow = made;
-        window->glContext = context;
-        window->sampleCount = samples;
-        break;
-    }
-    if (!window->glContext) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // One window and one context, made without multisampling: whether smooth edges are worth it depends on
+    // the renderer, which is known only once a context exists, so the renderer multisamples into a buffer
+    // of its own instead of the window's.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_Window* made =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, settings.width), std::max(1, settings.height), flags);
+    if (!made) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (SDL_GL_MakeCurrent(AsWindow(window->sdlWindow), window->glContext) != 0) {
+    window->sdlWindow = made;
+    SDL_GLContext context = SDL_GL_CreateContext(made);
+    if (!context) {
+        error = std::string("cannot make an OpenGL 3.3 context (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    window->glContext = context;
+    if (SDL_GL_MakeCurrent(made, context) != 0) {
         error = std::string("cannot use the OpenGL context (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
-        SDL_GL_SetSwapInterval(1);
-    } else if (!settings.vsync) {
+    if (settings.vsync) {
+        window->swapIntervalSet = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    } else {
         SDL_GL_SetSwapInterval(0);
+    }
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(made);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        window->displayRate = mode.refresh_rate;
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     window->rendererName = renderer ? renderer : "unknown";
+    // On a software rasteriser (llvmpipe) multisampling would cost more than the whole frame.
+    bool software = window->rendererName.find("llvmpipe") != std::string::npos ||
+                    window->rendererName.find("softpipe") != std::string::npos ||
+                    window->rendererName.find("swrast") != std::string::npos;
+    window->sampleCount = settings.samples >= 0 ? settings.samples : software ? 0 : 4;
     Log::Message(
         "window: OpenGL " + std::string(version ? version : "?") + " on " + window->rendererName +
-        (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : ""));
+        (window->sampleCount > 0 ? ", " + std::to_string(window->sampleCount) + "x multisampling" : "") +
+        (window->swapIntervalSet ? "" : ", no swap interval"));
     window->UpdateFrame();
+    Gamepads::Start();
     return window;
 }
 
 Window::~Window() {
+    Gamepads::Stop();
     if (glContext) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext));
     }
@@ -159,12 +157,38 @@ Vector2 Window::WindowToFrame(float x, float y) const {
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(AsWindow(sdlWindow)) &
-            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return coversDisplay || (SDL_GetWindowFlags(AsWindow(sdlWindow)) &
+                             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(AsWindow(sdlWindow), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    SDL_Window* window = AsWindow(sdlWindow);
+    if (coversDisplay || !detail::HasWindowManager(window)) {
+        // Nobody would carry out the switch: the window covers the display itself, and comes back to the
+        // place and size it had.
+        if (on && !coversDisplay) {
+            SDL_GetWindowPosition(window, &windowedRect[0], &windowedRect[1]);
+            SDL_GetWindowSize(window, &windowedRect[2], &windowedRect[3]);
+            SDL_Rect display{};
+            int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+            if (SDL_GetDisplayBounds(index, &display) == 0) {
+                SDL_SetWindowBordered(window, SDL_FALSE);
+                SDL_SetWindowPosition(window, display.x, display.y);
+                SDL_SetWindowSize(window, display.w, display.h);
+                coversDisplay = true;
+            } else {
+                Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+            }
+        } else if (!on && coversDisplay) {
+            SDL_SetWindowSize(window, windowedRect[2], windowedRect[3]);
+            SDL_SetWindowPosition(window, windowedRect[0], windowedRect[1]);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            coversDisplay = false;
+        }
+        UpdateFrame();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
     }
     UpdateFrame();
@@ -185,6 +209,18 @@ void Window::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             isMinimized = !windowSettings.hidden;
+            // Before the loop sleeps in the event queue: the game pauses while it still runs.
+            if (isMinimized) {
+                AppFocus::Set(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!windowSettings.hidden) {
+                AppFocus::Set(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            AppFocus::Set(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -245,6 +281,7 @@ void Window::HandleEvent(const void* raw) {
         Input::QueueText(e.text.text);
         break;
     default:
+        Gamepads::HandleEvent(&e);
         break;
     }
 }

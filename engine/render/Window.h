@@ -29,8 +29,9 @@ struct WindowSettings {
     /// Made but never shown (tests, tools).
     bool hidden = false;
     bool vsync = true;
-    /// Multisampling for smooth edges; falls back to none when the driver refuses. -1: 4 on graphics
-    /// hardware, none on a software rasteriser (llvmpipe), where it would cost more than the whole frame.
+    /// Multisampling for smooth edges, done by the renderer; it falls back to none when the driver refuses.
+    /// -1: 4 on graphics hardware, none on a software rasteriser (llvmpipe), where it would cost more than
+    /// the whole frame.
     int samples = -1;
     std::string title = "Floppy Hoops";
     /// Width over height of the game frame letterboxed into the window.
@@ -60,7 +61,12 @@ public:
     void SetTitle(const std::string& title);
     /// The GL context's renderer string.
     const std::string& glRenderer() const { return rendererName; }
+    /// Samples a pixel the renderer should draw with (0: none).
     int samples() const { return sampleCount; }
+    /// Whether showing a frame waits for the display (the swap interval could be set).
+    bool vsyncHeld() const { return swapIntervalSet; }
+    /// The display's refresh rate in frames per second (60 when it does not say).
+    int refreshRate() const { return displayRate; }
 
     /// A position in window coordinates (from the top left) as game frame pixels (from the bottom left).
     Vector2 WindowToFrame(float x, float y) const;
@@ -79,7 +85,13 @@ private:
     int pixelHeight = 0;
     Rect frameRect;
     bool isMinimized = false;
+    /// Full screen without a window manager: the window itself covers the display.
+    bool coversDisplay = false;
+    /// Where the window was before it covered the display: x, y, width, height.
+    int windowedRect[4] = {0, 0, 0, 0};
     int sampleCount = 0;
+    bool swapIntervalSet = false;
+    int displayRate = 60;
     std::string rendererName;
 };
 

@@ -16,6 +16,7 @@
 #include "game/util/Trace.h"
 
 #include "engine/core/App.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -107,12 +108,28 @@ void GameplayManager::Start() {
     }
     Init();
     StartRoutine("LaunchReport", LaunchReport());
+    focusToken = engine::AppFocus::changed().Subscribe([this](bool focused) {
+        if (!focused) {
+            PauseRunningMatch();
+        }
+    });
 }
 
 void GameplayManager::OnDestroy() {
+    if (started()) {
+        engine::AppFocus::changed().Unsubscribe(focusToken);
+    }
     if (instance == this) {
         instance = nullptr;
     }
+}
+
+void GameplayManager::PauseRunningMatch() {
+    if (!gameplayStarted || gameFinished || gamePaused) {
+        return;
+    }
+    engine::Log::Message("GameplayManager: the match is paused");
+    PauseGame(true);
 }
 
 void GameplayManager::AdjustBounds() {

@@ -108,6 +108,10 @@ public:
     /// A basket of one side, reported by the hoop.
     void Scored(bool isPlayer);
     void PauseGame(bool shouldPause) { gamePaused = shouldPause; }
+    /// Pauses a running match as the back key does, when the game loses the focus or the pad's Start
+    /// button is pressed; during the countdown, after the end or when already paused it does nothing.
+    /// Only the user's own action resumes it.
+    void PauseRunningMatch();
     void ResetPets();
     void DiamondCollected();
 
@@ -144,4 +148,6 @@ private:
     engine::Routine Countdown();
     engine::Routine EndSounds(bool playerWon);
     engine::Routine LaunchReport();
+
+    engine::EventToken focusToken = 0;
 };

@@ -7,16 +7,41 @@
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 
+#include <initializer_list>
+
+using engine::GamepadButton;
 using engine::Input;
 using engine::Key;
 
+namespace {
+
+bool AnyPadButtonDown(std::initializer_list<GamepadButton> buttons) {
+    for (GamepadButton button : buttons) {
+        if (Input::GetGamepadButtonDown(button)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void InputController::Update() {
     GameplayManager* match = GameplayManager::instance;
+    if (match && Input::GetGamepadButtonDown(GamepadButton::Start)) {
+        match->PauseRunningMatch();
+    }
     if (!match || !match->GetGameplayStarted() || match->GetGameFinished() || match->GetGamePaused()) {
         return;
     }
-    bool leftKey = Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A);
-    bool rightKey = Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D);
+    // A pad jumps with its shoulders, the stick or the pad pushed to a side, and the left (X) and bottom
+    // (A) face buttons; B is the back key.
+    bool leftKey = Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) ||
+                   AnyPadButtonDown({GamepadButton::LeftShoulder, GamepadButton::DpadLeft,
+                                     GamepadButton::StickLeft, GamepadButton::X});
+    bool rightKey = Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) ||
+                    AnyPadButtonDown({GamepadButton::RightShoulder, GamepadButton::DpadRight,
+                                      GamepadButton::StickRight, GamepadButton::A});
 
     bool isRight = false;
     if (Input::PointerWentDown()) {

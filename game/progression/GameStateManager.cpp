@@ -673,12 +673,11 @@ void GameStateManager::SetCurrentPet(int value) {
 
 void GameStateManager::IncrementDiamond5xRateCurrentValue() {
     int rate = Diamond5xRate();
-    ++diamond5xRateCurrentValue;
-    if (diamond5xRateCurrentValue >= rate + 1) {
-        diamond5xRateCurrentValue -= rate;
+    int next = diamond5xRateCurrentValue + 1;
+    if (next >= rate + 1) {
+        next -= rate;
     }
-    Write(StoredValueOf(&GameStateManager::diamond5xRateCurrentValue));
-    StoredSettings::Save();
+    Store(&GameStateManager::diamond5xRateCurrentValue, next);
 }
 
 void GameStateManager::SetCurrentTour(Tour value) {

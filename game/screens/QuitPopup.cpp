@@ -2,9 +2,8 @@
 
 #include "game/screens/MenuController.h"
 
-#include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/core/StoredSettings.h"
+#include "engine/platform/Application.h"
 
 void QuitPopup::Init() {
     AdjustElementsAffectedByNotch();
@@ -12,11 +11,9 @@ void QuitPopup::Init() {
 }
 
 void QuitPopup::OKButtonCallback() {
-    if (engine::StoredSettings::isOpen()) {
-        engine::StoredSettings::Save();
-    }
     engine::Log::Message("Quit from the main menu");
-    engine::App::Quit();
+    // Saves the store, then the frame loop stops.
+    engine::Application::Quit();
 }
 
 void QuitPopup::BackButtonCallback() {

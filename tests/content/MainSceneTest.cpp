@@ -5,6 +5,9 @@
 #include "game/services/AnalyticsManager.h"
 #include "tests/support/TestWorld.h"
 
+#include "content/ArtTextures.h"
+#include "engine/render/Texture.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StoredSettings.h"
@@ -40,4 +43,20 @@ TEST(MainScene, BootLoadsMainWhoseProgressionObjectsStartInOrderAndLoadTheStore)
     EXPECT_FALSE(before) << "the first game state went with its scene";
     EXPECT_EQ(AnalyticsManager::instance, analytics);
     EXPECT_EQ(world.log().Count("Setting for a tournament"), 1) << "the stored pet draw is kept";
+}
+
+TEST(MainScene, TheArenaLooksAreMadeWhenFirstAskedAndAreOpaqueAsPromised) {
+    TestWorld world;
+    for (int look = 1; look <= 5; ++look) {
+        SCOPED_TRACE(look);
+        auto color = engine::Color::Hex(0x3949AB);
+        for (const auto& texture : {ArtTextures::Backdrop(look), ArtTextures::Planks(color, color),
+                                    ArtTextures::WallPanels(color), ArtTextures::Boards(color, color)}) {
+            ASSERT_TRUE(texture->pending());
+            EXPECT_FALSE(texture->HasTransparency());
+            EXPECT_GT(texture->width(), 1);
+            EXPECT_FALSE(texture->pending());
+            EXPECT_FALSE(texture->HasTransparency()) << texture->name;
+        }
+    }
 }

@@ -61,3 +61,15 @@ TEST_F(SoundOptions, AMutedRunPlaysSilentlyAndEndsWell) {
     EXPECT_NE(run.output.find("audio: muted; the game plays silently"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("not found"), std::string::npos) << run.output;
 }
+
+TEST_F(SoundOptions, WhereNothingCanBeHeardNoSoundIsMadeAndNoDeviceOpened) {
+    for (const char* options : {"--headless", "--headless --mute"}) {
+        SCOPED_TRACE(options);
+        ProgramRun run = RunGameProgram(std::string(options) + " --frames 10 --data-dir " + folder);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("are silent stand-ins"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("synthesised"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("audio: muted"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(folder + "/cache"));
+    }
+}

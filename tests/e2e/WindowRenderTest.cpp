@@ -71,13 +71,15 @@ TEST_F(Windowed, UnknownSceneAndHeadlessScreenshotAreErrors) {
     EXPECT_FALSE(fs::exists(folder + "/x.png"));
 }
 
-TEST_F(Windowed, AScreenshotThatCannotBeWrittenIsAFailure) {
+TEST_F(Windowed, AScreenshotPathThatIsAFolderIsAFailure) {
     const std::string atFolder = folder + "/shot.png";
     fs::create_directory(atFolder);
     ProgramRun run = RunGameProgram("--frames 3 --screenshot " + atFolder + " --data-dir " + folder);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("was not written"), std::string::npos) << run.output;
+}
 
+TEST_F(Windowed, AnOldScreenshotThatCannotBeWrittenOverIsAFailure) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes over a read-only file";
     }

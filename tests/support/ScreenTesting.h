@@ -11,7 +11,8 @@
 #include <string_view>
 
 /// Checks that every child path a screen's code looks up exists under the built screen.
-inline void ExpectChildrenExist(const engine::GameObject* screen, std::initializer_list<std::string_view> paths) {
+inline void ExpectChildrenExist(const engine::GameObject* screen,
+                                std::initializer_list<std::string_view> paths) {
     ASSERT_NE(screen, nullptr);
     for (std::string_view path : paths) {
         EXPECT_NE(screen->transform()->Find(path), nullptr)

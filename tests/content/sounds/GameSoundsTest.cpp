@@ -2,12 +2,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
+#include "tests/support/ProgramRunner.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using Type = AudioManager::SoundEffectType;
 
@@ -150,4 +153,93 @@ TEST(GameSounds, SynthesisIsTheSameEveryTimeAndLeavesTheGameRandomnessAlone) {
         }
     }
     EXPECT_EQ(first.tracks[1]->samples(), second.tracks[1]->samples());
+}
+
+namespace {
+
+// Every clip of the effects and both tracks, in one order.
+std::vector<std::shared_ptr<const engine::AudioClip>> AllClips(const GameSounds& sounds) {
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    for (const AudioManager::SoundEffect& effect : sounds.effects) {
+        clips.insert(clips.end(), effect.clips.begin(), effect.clips.end());
+    }
+    clips.insert(clips.end(), sounds.tracks.begin(), sounds.tracks.end());
+    return clips;
+}
+
+void ExpectSameSounds(const GameSounds& made, const GameSounds& expected) {
+    auto a = AllClips(made), b = AllClips(expected);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(b[i]->name());
+        ASSERT_NE(a[i], nullptr);
+        EXPECT_EQ(a[i]->channels(), b[i]->channels());
+        EXPECT_EQ(a[i]->frequency(), b[i]->frequency());
+        EXPECT_TRUE(a[i]->samples() == b[i]->samples());
+    }
+}
+
+} // namespace
+
+TEST(GameSoundsCache, ASecondRunReadsTheVerySoundsTheFirstSynthesisedAndADamagedFileIsMadeAfresh) {
+    TestWorld world;
+    TempFolder cache("floppy-sound-cache");
+    // A folder left by a build whose sound code differed.
+    std::filesystem::create_directories(cache.path() + "/sounds-0000000000000000");
+    GameSounds expected = SynthesizeGameSounds();
+
+    GameSounds first = LoadOrSynthesizeGameSounds(cache.path());
+    ExpectSameSounds(first, expected);
+    EXPECT_TRUE(world.log().Contains("(0 clips from the cache, 17 synthesised)"));
+    EXPECT_FALSE(std::filesystem::exists(cache.path() + "/sounds-0000000000000000"));
+
+    GameSounds second = LoadOrSynthesizeGameSounds(cache.path());
+    ExpectSameSounds(second, expected);
+    EXPECT_TRUE(world.log().Contains("(17 clips from the cache, 0 synthesised)"));
+
+    // Cut one file short and break another's header.
+    std::filesystem::path folder;
+    for (const auto& entry : std::filesystem::directory_iterator(cache.path())) {
+        folder = entry.path();
+    }
+    std::filesystem::resize_file(folder / "MainMenu.wav", 1000);
+    {
+        std::ofstream broken(folder / "Jump.wav", std::ios::binary | std::ios::in | std::ios::out);
+        broken << "JUNK";
+    }
+    GameSounds third = LoadOrSynthesizeGameSounds(cache.path());
+    ExpectSameSounds(third, expected);
+    EXPECT_TRUE(world.log().Contains("the cached MainMenu.wav is damaged; it is made afresh"));
+    EXPECT_TRUE(world.log().Contains("the cached Jump.wav is damaged; it is made afresh"));
+    EXPECT_TRUE(world.log().Contains("(15 clips from the cache, 2 synthesised)"));
+    LoadOrSynthesizeGameSounds(cache.path());
+    EXPECT_TRUE(world.log().Contains("(17 clips from the cache, 0 synthesised)"));
+}
+
+TEST(GameSoundsCache, AFolderThatCannotBeWrittenStillGivesTheSounds) {
+    TestWorld world;
+    TempFolder temp("floppy-sound-cache");
+    std::string blocker = temp.path() + "/file";
+    std::ofstream(blocker) << "not a folder";
+    GameSounds sounds = LoadOrSynthesizeGameSounds(blocker + "/cache");
+    ExpectSameSounds(sounds, SynthesizeGameSounds());
+}
+
+TEST(GameSounds, SilentStandInsCarryEveryNameAndKindButNoSound) {
+    GameSounds silent = SilentGameSounds();
+    GameSounds real = SynthesizeGameSounds();
+    ASSERT_EQ(silent.effects.size(), real.effects.size());
+    for (std::size_t i = 0; i < real.effects.size(); ++i) {
+        SCOPED_TRACE(real.effects[i].name);
+        EXPECT_EQ(silent.effects[i].name, real.effects[i].name);
+        EXPECT_EQ(silent.effects[i].type, real.effects[i].type);
+        EXPECT_EQ(silent.effects[i].volume, real.effects[i].volume);
+        ASSERT_EQ(silent.effects[i].clips.size(), real.effects[i].clips.size());
+    }
+    for (const auto& clip : AllClips(silent)) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FLOAT_EQ(clip->length(), STAND_IN_SECONDS);
+        EXPECT_TRUE(
+            std::all_of(clip->samples().begin(), clip->samples().end(), [](auto v) { return v == 0; }));
+    }
 }

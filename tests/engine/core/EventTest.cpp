@@ -83,10 +83,15 @@ TEST(Event, AListenerDestroyedDuringAnInvokeIsSkippedByThatInvoke) {
     third->calls = &calls;
     third->label = "third";
     // The first subscriber destroys the others: an object, and a component on its own.
+    // Only in the first invoke: by the second, both are freed and their pointers dangle.
+    bool destroyed = false;
     scored.Subscribe([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        engine::Destroy(second->gameObject());
-        engine::Destroy(third);
+        if (!destroyed) {
+            destroyed = true;
+            engine::Destroy(second->gameObject());
+            engine::Destroy(third);
+        }
     });
     second->ListenTo(scored);
     third->ListenTo(scored);

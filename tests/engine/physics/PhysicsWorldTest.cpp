@@ -8,6 +8,7 @@
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/EngineAsserts.h"
 #include "tests/support/PhysicsScene.h"
 #include "tests/support/TestWorld.h"
 
@@ -87,4 +88,23 @@ TEST(PhysicsWorld, DebugLinesOutlineCollidersOnlyWhileDebugDrawingIsOn) {
     world.Step();
     EXPECT_TRUE(renderer.seen.empty());
     App::RemoveSubsystem(&renderer);
+}
+
+TEST(PhysicsWorld, MisuseAssertsAndIsIgnored) {
+    TestWorld world(1);
+    PhysicsWorld& physics = world.physics();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 3, 0});
+    auto* body = ball->AddComponent<Rigidbody>();
+    EXPECT_ENGINE_ASSERT(physics.IgnoreLayerCollision(-1, 40));
+    bool ignored = true;
+    EXPECT_ENGINE_ASSERT(ignored = physics.GetIgnoreLayerCollision(3, 32));
+    EXPECT_FALSE(ignored);
+    EXPECT_ENGINE_ASSERT(physics.FixedStep(0.0f));
+    EXPECT_ENGINE_ASSERT(physics.Add(static_cast<Rigidbody*>(nullptr)));
+    EXPECT_ENGINE_ASSERT(physics.Remove(static_cast<Collider*>(nullptr)));
+    // None of it touched the world: the body has not moved, and falls once a real step runs.
+    EXPECT_EQ(body->position().y, 3.0f);
+    world.Step();
+    EXPECT_LT(body->position().y, 3.0f);
 }

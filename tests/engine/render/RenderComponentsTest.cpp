@@ -75,6 +75,40 @@ TEST(Texture, BadSizesAndFilesGiveNoTexture) {
     EXPECT_TRUE(world.log().Contains("SetPixels given 3 bytes"));
 }
 
+TEST(Texture, OneMadeLaterIsMadeOnceWhenFirstAskedAndKeepsItsPromiseOfOpacityUntilThen) {
+    TestWorld world;
+    int made = 0;
+    TextureSettings repeat;
+    repeat.wrap = TextureWrap::Repeat;
+    auto later = Texture::Later(
+        [&made, repeat] {
+            ++made;
+            auto t = Texture::FromPixels(2, 1, {10, 20, 30, 255, 40, 50, 60, 128}, repeat);
+            t->name = "half clear";
+            return t;
+        },
+        true);
+    Material material;
+    material.SetTexture(later);
+    EXPECT_FALSE(material.IsTransparent());
+    EXPECT_TRUE(later->pending());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(later->width(), 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(later->PixelAt(1, 0), 0x28323C80u);
+    EXPECT_EQ(later->settings().wrap, TextureWrap::Repeat);
+    EXPECT_EQ(later->name, "half clear");
+    // Made, the pixels speak for themselves.
+    EXPECT_TRUE(material.IsTransparent());
+    EXPECT_EQ(later->pixels().size(), 8u);
+    EXPECT_EQ(made, 1);
+
+    auto failed = Texture::Later([] { return std::shared_ptr<Texture>(); }, false);
+    EXPECT_TRUE(failed->HasTransparency());
+    EXPECT_EQ(failed->PixelAt(0, 0), 0xFFFFFFFFu);
+    EXPECT_TRUE(world.log().Contains("could not be made; it shows white"));
+}
+
 TEST(Mesh, ShapesFaceOutwardsAndFitTheirSize) {
     struct Case {
         const char* name;

@@ -232,3 +232,60 @@ TEST_F(RenderFixture, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_EQ(texture->height(), 960);
     EXPECT_EQ(texture->PixelAt(10, 10), 0x336699FFu);
 }
+
+// A tilted white square on black, drawn into a hidden window with the given multisampling: the number of
+// pixels on its edges that are neither black nor white.
+int SoftEdgePixels(int samples, Rgba& centre) {
+    TestWorld world;
+    WindowSettings settings;
+    settings.hidden = true;
+    settings.vsync = false;
+    settings.samples = samples;
+    std::string why;
+    std::unique_ptr<Window> window = Window::Create(settings, why);
+    EXPECT_TRUE(window) << why;
+    if (!window) {
+        return -1;
+    }
+    EXPECT_EQ(window->samples(), samples);
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(*window);
+    renderer->SetPresents(false);
+    App::AddSubsystem(window.get());
+    App::AddSubsystem(renderer.get());
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->backgroundColor = Color::black();
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    GameObject* square = GameObject::Create("Square");
+    square->AddComponent<MeshRenderer>(
+        Mesh::Quad(4, 4), std::make_shared<Material>("White", Color::white(), MaterialKind::Unlit));
+    square->transform()->SetEulerAngles({0, 0, 20});
+    renderer->CaptureNextFrame();
+    world.Step();
+    const FrameImage* frame = renderer->capturedFrame();
+    int soft = 0;
+    if (frame) {
+        for (int y = 0; y < frame->height; ++y) {
+            for (int x = 0; x < frame->width; ++x) {
+                int r = Split(frame->At(x, y)).r;
+                soft += r > 10 && r < 245 ? 1 : 0;
+            }
+        }
+        centre = Split(frame->At(frame->width / 2, frame->height / 2));
+    }
+    App::RemoveSubsystem(renderer.get());
+    App::RemoveSubsystem(window.get());
+    App::Reset();
+    return frame ? soft : -1;
+}
+
+TEST(RenderMultisampling, TheRenderersOwnBufferSmoothsEdgesInTheOneWindow) {
+    Rgba hardCentre{}, softCentre{};
+    int hard = SoftEdgePixels(0, hardCentre);
+    int soft = SoftEdgePixels(4, softCentre);
+    EXPECT_EQ(hard, 0);
+    // The square's outline is about 4 * 300 pixels long; most of it is blended.
+    EXPECT_GT(soft, 400);
+    EXPECT_EQ(softCentre.r, 255);
+    EXPECT_EQ(hardCentre.r, 255);
+}

@@ -151,3 +151,54 @@ TEST(InputController, NothingJumpsOutsideARunningMatch) {
         EXPECT_STREQ(Name(game.Seen()), "none");
     }
 }
+
+TEST(InputController, APadJumpsWithShouldersStickPadAndFaceButtonsAndStartPauses) {
+    using engine::GamepadButton;
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        Jump expected;
+        bool paused;
+    };
+    auto press = [](GamepadButton button) {
+        return [button] { engine::Input::QueueGamepadButton(button, true); };
+    };
+    auto stick = [](float x) { return [x] { engine::Input::QueueGamepadStickX(x); }; };
+    const Case cases[] = {
+        {"left shoulder", press(GamepadButton::LeftShoulder), Jump::Left, false},
+        {"right shoulder", press(GamepadButton::RightShoulder), Jump::Right, false},
+        {"pad left", press(GamepadButton::DpadLeft), Jump::Left, false},
+        {"pad right", press(GamepadButton::DpadRight), Jump::Right, false},
+        {"X", press(GamepadButton::X), Jump::Left, false},
+        {"A", press(GamepadButton::A), Jump::Right, false},
+        {"stick past half way left", stick(-0.6f), Jump::Left, false},
+        {"stick past half way right", stick(0.9f), Jump::Right, false},
+        {"stick a little right", stick(0.4f), Jump::None, false},
+        {"B, the back key", press(GamepadButton::B), Jump::None, false},
+        {"Start", press(GamepadButton::Start), Jump::None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        InputMatch game(world);
+        c.input();
+        world.Step(2);
+        EXPECT_STREQ(Name(game.Seen()), Name(c.expected));
+        EXPECT_EQ(game.bare.match->GetGamePaused(), c.paused);
+    }
+}
+
+TEST(InputController, TheStickJumpsOncePerPushAndAgainOnlyAfterComingBack) {
+    TestWorld world;
+    InputMatch game(world);
+    int jumps = 0;
+    for (float x : {0.6f, 0.9f, 0.4f, 0.8f, 0.2f, 0.7f}) {
+        engine::Input::QueueGamepadStickX(x);
+        world.Step();
+        if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::StickRight)) {
+            ++jumps;
+        }
+    }
+    // Held past half way, eased to 0.4 (still held), pushed again, let go below a third, pushed again.
+    EXPECT_EQ(jumps, 2);
+}
