@@ -304,33 +304,33 @@ constexpr auto NODES = std::to_array<Node>({
      .color = palette::GREEN,
      .fontSize = 26},
 
-    {.path = "TourCompleted", .kind = Kind::Group, .position = {0, -92}, .size = {300, 390}},
+    {.path = "TourCompleted", .kind = Kind::Group, .position = {0, -50}, .size = {296, 300}},
     {.path = "TourCompleted/PanelHolder",
      .kind = Kind::Flat,
      .position = {0, 0},
-     .size = {296, 380},
+     .size = {296, 300},
      .color = palette::NIGHT,
      .radius = 22},
     {.path = "TourCompleted/PanelHolder/Title",
      .kind = Kind::Title,
-     .position = {0, 150},
+     .position = {0, 120},
      .size = {280, 40},
      .text = "TOUR COMPLETED!",
      .color = palette::GOLD,
      .fontSize = 28},
     {.path = "TourCompleted/PanelHolder/Trophy",
      .kind = Kind::Picture,
-     .position = {0, 50},
-     .size = {130, 130}},
+     .position = {0, 40},
+     .size = {110, 110}},
     {.path = "TourCompleted/PanelHolder/Text",
      .kind = Kind::Label,
-     .position = {0, -40},
+     .position = {0, -38},
      .size = {260, 40},
      .text = "You reached the top of the U.S.A Tour!",
      .fontSize = 16},
     {.path = "TourCompleted/PanelHolder/Trophies",
      .kind = Kind::Flat,
-     .position = {0, -110},
+     .position = {0, -100},
      .size = {250, 60},
      .color = palette::NIGHT_DEEP,
      .radius = 16},
@@ -420,6 +420,8 @@ TournamentInfoScreen* BuildTournamentInfoScreen(engine::Transform* canvas) {
     SetPicture(built, "TutorialGroup/Hand", MenuArt::Hand());
     built.object("TutorialGroup/Hand")->AddComponent<HandAnimator>()->handType = HandType::RewardsButton;
     built.Get<engine::Graphic>("PanelGlow")->raycastTarget = false;
+    // The tour-completed panel only shows; the continue button under it stays free.
+    built.Get<engine::Graphic>("TourCompleted/PanelHolder")->raycastTarget = false;
 
     engine::GameObject* reward = built.object("CitiesView/PanelHolder/BarGroup/RewardButton");
     reward->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);

@@ -169,13 +169,15 @@ TEST_F(TourMapTest, ACityWithoutAnUnlockGoesStraightBackToTheMainMenu) {
 }
 
 TEST_F(TourMapTest, TheCompletedTourShowsItsPanelAndIsMarkedFinishedInTheCustomizationScreen) {
+    StoredSettings::SetInt(StoredKeys::WELCOME_TUTORIAL, 1);
     ReachCity(10);
     scene.menus()->ClearMenusList();
     scene.menus()->ShowMenu(MenuType::TournamentInfoScreen, "unlocked");
     ASSERT_TRUE(scene.Shown(map, "TourCompleted"));
     EXPECT_EQ(Text("TourCompleted/PanelHolder/Trophies/Value"), "10/10");
     EXPECT_EQ(Text("TourCompleted/PanelHolder/Trophies/CityName"), "LOS ANGELES");
-    scene.Back();
+    // The continue button stays free to tap beside the panel.
+    scene.Tap(map, "Panel/Continue");
     EXPECT_EQ(Text("NewUnlocked/PanelHolder/Title1"), "CHARACTER");
     EXPECT_FALSE(scene.Shown(map, "TourCompleted"));
     scene.Back();
