@@ -5,6 +5,7 @@
 #include "game/match/HoopController.h"
 #include "game/match/Player.h"
 #include "game/screens/SetEnvironment.h"
+#include "game/screens/MenuController.h"
 #include "tests/support/MatchTesting.h"
 #include "tests/support/TestWorld.h"
 
@@ -69,7 +70,15 @@ protected:
         world = std::make_unique<TestWorld>(SEED);
         GameplayManager& match = *LoadMain(*world);
         engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+        // As the main menu's play button does: the menus go, the match and its screen come.
+        MenuController* menus = MenuController::instance;
+        if (menus) {
+            menus->ClearMenusList();
+        }
         match.StartGameplay();
+        if (menus) {
+            menus->ShowMenu(MenuType::GameplayHUD, "");
+        }
         frames = 0;
         return match;
     }
