@@ -232,7 +232,7 @@ public:
             autoplay.emplace();
             autoplay->popupTour = !options.shots.empty();
         }
-        if (!options.shots.empty()) {
+        if (!options.shots.empty() && !options.headless) {
             std::error_code error;
             std::filesystem::create_directories(options.shots, error);
             shots.emplace(options.shots);
@@ -270,6 +270,10 @@ int RunHeadless(const ProgramOptions& options) {
     int status = 0;
     if (!options.screenshot.empty()) {
         std::cerr << "floppy-hoops: --screenshot needs a window; it is not written with --headless\n";
+        status = 1;
+    }
+    if (!options.shots.empty()) {
+        std::cerr << "floppy-hoops: --shots needs a window; no pictures are written with --headless\n";
         status = 1;
     }
     if (LoadStartScene(options, "Boot")) {

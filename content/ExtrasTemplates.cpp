@@ -122,7 +122,7 @@ engine::Prefab Spiral() {
         material->blend = engine::BlendMode::Additive;
         material->emission = 1.0f;
         // A flat ring in the court's floor plane; stretched sideways as it rises it reads as a swirl of air.
-        DrawMesh(root, Mesh::Torus(0.5f, 0.03f, 48, 6), material);
+        DrawMesh(root, Mesh::Torus(0.5f, 0.07f, 48, 6), material);
         root->AddComponent<::Spiral>();
         return root;
     });
@@ -135,9 +135,9 @@ engine::Prefab Diamond() {
 
         GameObject* gem = GameObject::Create("diamond", root->transform());
         MeshParts shape;
-        // A brilliant cut: a low crown over a deep pavilion, six facets round.
-        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, 0.12f, 0.0f}, Rgb(0x7FE7FF), {}, {0.55f, 0.28f, 0.55f});
-        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, 0.12f, 0.0f}, Rgb(0x29B6F6), {180.0f, 0.0f, 0.0f},
+        // A brilliant cut: a low crown over a deep pavilion, six facets round, meeting at the girdle (y = 0).
+        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, 0.14f, 0.0f}, Rgb(0x7FE7FF), {}, {0.55f, 0.28f, 0.55f});
+        shape.Add(Mesh::Cone(1.0f, 1.0f, 6), {0.0f, -0.31f, 0.0f}, Rgb(0x29B6F6), {180.0f, 0.0f, 0.0f},
                   {0.55f, 0.62f, 0.55f});
         auto gemMaterial = std::make_shared<Material>("Gem", Color::white());
         gemMaterial->emission = 0.35f;
@@ -170,7 +170,9 @@ engine::Prefab ConfettiBlast() {
         GameObject* root = GameObject::Create("ConfettiBlast", parent);
         engine::ParticleSettings s;
         s.look = engine::ParticleLook::Confetti;
-        s.bursts = {{0.0f, sv::CONFETTI_BLAST_COUNT}};
+        // Just after the start, so the burst comes out where the effect is placed once made, not where it
+        // was made.
+        s.bursts = {{0.001f, sv::CONFETTI_BLAST_COUNT}};
         s.shape = engine::ParticleShape::Cone;
         s.coneAngle = 40.0f;
         s.shapeRadius = 0.4f;
@@ -219,7 +221,7 @@ engine::Prefab DiamondBurst() {
     return engine::Prefab("DiamondBurst", [](Transform* parent) {
         GameObject* root = GameObject::Create("DiamondBurst", parent);
         engine::ParticleSettings s;
-        s.bursts = {{0.0f, sv::DIAMOND_BURST_COUNT}};
+        s.bursts = {{0.001f, sv::DIAMOND_BURST_COUNT}};
         s.shape = engine::ParticleShape::Sphere;
         s.shapeRadius = 0.15f;
         s.speed = {2.5f, 5.0f};

@@ -1,5 +1,6 @@
 #include "content/PetTemplates.h"
 #include "content/MeshParts.h"
+#include "content/SceneValues.h"
 
 #include "game/extras/PetAnimator.h"
 #include "game/extras/PetInfo.h"
@@ -33,6 +34,7 @@ GameObject* Root(const std::string& name, Transform* parent, const PictureRef& i
     info->icon = icon;
     info->smallIcon = smallIcon;
     root->AddComponent<PetAnimator>();
+    root->transform()->SetLocalScale(engine::Vector3::one() * SceneValues::PET_MODEL_SCALE);
     return root;
 }
 

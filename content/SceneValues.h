@@ -215,8 +215,8 @@ inline constexpr float BALL_DRAG = 0.8f;
 /// widened box; the narrowing walls sweep the balls in.
 inline constexpr float BALL_HOLDER_X = 5.4f;
 
-/// Diamonds: gems half a unit across, big enough to aim for, small enough to miss.
-inline constexpr float DIAMOND_SIZE = 0.55f;
+/// Diamonds: gems most of a unit across, big enough to see and aim for, small enough to miss.
+inline constexpr float DIAMOND_SIZE = 0.8f;
 /// Reach of a diamond's trigger, in the gem's units: a little larger than the gem so a near miss counts.
 inline constexpr float DIAMOND_TRIGGER_RADIUS = 0.6f;
 
@@ -226,8 +226,11 @@ inline constexpr float DIAMOND_TRIGGER_RADIUS = 0.6f;
 inline constexpr float PET_FOLLOWING_SPEED = 2.0f;
 inline constexpr float PET_ROAMING_SPEED = 3.0f;
 inline constexpr float AI_PET_DELAY = 3.0f;
+/// The pets' models are built about half a unit long; this makes them a third of a character's height,
+/// big enough to read beside their owner on a phone.
+inline constexpr float PET_MODEL_SCALE = 1.8f;
 /// Reach of a pet's trigger: the pet's body, so it takes a diamond it runs into.
-inline constexpr float PET_TRIGGER_RADIUS = 0.35f;
+inline constexpr float PET_TRIGGER_RADIUS = 0.5f;
 
 /// Confetti: enough pieces that a blast reads at the hoop on a phone, few enough that the particles cost
 /// little; the shower rains for three seconds over the whole court.

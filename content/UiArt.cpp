@@ -80,7 +80,9 @@ using Paint = std::function<Color(P)>;
 // Draws shapes over each other into RGBA pixels, rows from the top, with soft one-pixel edges.
 class Canvas {
 public:
-    Canvas(int width, int height) : w(width), h(height), pixels(static_cast<std::size_t>(width * height)) {}
+    Canvas(int width, int height)
+        : w(width), h(height),
+          pixels(static_cast<std::size_t>(width * height), Color(0.0f, 0.0f, 0.0f, 0.0f)) {}
 
     void Fill(const Shape& shape, const Paint& paint, float softness = 1.0f) {
         for (int y = 0; y < h; ++y) {
@@ -107,7 +109,8 @@ public:
         Fill(shape, paint);
     }
 
-    std::shared_ptr<engine::Texture> Finish(const std::string& name) const {
+    std::shared_ptr<engine::Texture> Finish(const std::string& name) {
+        BleedEdges();
         std::vector<std::uint8_t> rgba(pixels.size() * 4);
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const Color& c = pixels[i];
@@ -128,6 +131,30 @@ public:
     int h;
 
 private:
+    // Clear pixels take the colour of a drawn neighbour, so that filtering does not darken soft edges.
+    void BleedEdges() {
+        std::vector<Color> source = pixels;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                Color& pixel = pixels[static_cast<std::size_t>(y * w + x)];
+                if (pixel.a > 0.0f) {
+                    continue;
+                }
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) {
+                            continue;
+                        }
+                        const Color& near = source[static_cast<std::size_t>(ny * w + nx)];
+                        if (near.a > 0.0f) {
+                            pixel = Color(near.r, near.g, near.b, 0.0f);
+                        }
+                    }
+                }
+            }
+        }
+    }
     static std::uint8_t Byte(float v) {
         return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
@@ -301,7 +328,7 @@ const std::shared_ptr<engine::Texture>& Rays() {
                 float wave = std::cos(a * rays);
                 float r = Length(dx, dy) / 126.0f;
                 float on = std::clamp(wave * 3.0f, 0.0f, 1.0f);
-                return Color(1.0f, 0.95f, 0.7f, on * 0.55f * std::pow(std::max(0.0f, 1.0f - r), 0.8f));
+                return Color(1.0f, 0.95f, 0.7f, on * 0.32f * std::pow(std::max(0.0f, 1.0f - r), 0.8f));
             });
         return c.Finish("rays");
     }();

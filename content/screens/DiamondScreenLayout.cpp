@@ -18,7 +18,7 @@ using ui::Kind;
 BaseMenu* BuildDiamondScreen(engine::Transform* canvas) {
     ui::Built built = ui::BuildScreen("DiamondScreen", canvas, {});
     screenparts::AddBackdrop(built, true);
-    screenparts::AddTopBar(built);
+    screenparts::AddTopBar(built, false);
     screenparts::AddPicture(built, "RewardGlow", {0, 60}, {300, 300}, UiArt::Glow())
         ->GetComponent<engine::RawImage>()
         ->color = engine::Color::Hex(palette::DIAMOND, 0.45f);

@@ -16,8 +16,8 @@ namespace palette = ui::palette;
 using ui::Kind;
 
 BaseMenu* BuildEndScreen(engine::Transform* canvas) {
-    constexpr std::array<ui::Node, 8> NODES{{
-        {.path = "Dim", .kind = Kind::Dim, .alpha = 0.45f},
+    constexpr std::array<ui::Node, 9> NODES{{
+        {.path = "Dim", .kind = Kind::Dim, .alpha = 0.55f},
         {.path = "WinGroup", .kind = Kind::Group, .position = {0, 90}, .size = {340, 220}},
         {.path = "WinGroup/Title",
          .kind = Kind::Title,
@@ -48,6 +48,13 @@ BaseMenu* BuildEndScreen(engine::Transform* canvas) {
          .text = "ROUND LOST",
          .color = palette::SILVER,
          .fontSize = 22},
+        {.path = "ScorePanel",
+         .kind = Kind::Flat,
+         .position = {0, -40},
+         .size = {210, 92},
+         .color = palette::NIGHT_DEEP,
+         .radius = 28.0f,
+         .alpha = 0.8f},
         {.path = "Score",
          .kind = Kind::Title,
          .position = {0, -40},
@@ -79,6 +86,6 @@ BaseMenu* BuildEndScreen(engine::Transform* canvas) {
         screen->loseBannerImages.push_back(UiArt::ResultBanner(env, false));
     }
     screen->animatedScaledElements = {built.transform("WinGroup"), built.transform("LostGroup"),
-                                      built.transform("Score")};
+                                      built.transform("Score"), built.transform("ScorePanel")};
     return screen;
 }

@@ -30,21 +30,8 @@ engine::GameObject* AddPicture(ui::Built& built, const std::string& path, engine
 void AddBackdrop(ui::Built& built, bool rays) {
     std::vector<Node> nodes = {
         {.path = "Backdrop", .kind = Kind::Flat, .color = palette::NIGHT, .stretch = true, .radius = 0.0f},
-        {.path = "Backdrop/Low",
-         .kind = Kind::Flat,
-         .position = {0, -200},
-         .size = {0, 260},
-         .color = palette::NIGHT_DEEP,
-         .stretch = false,
-         .radius = 0.0f,
-         .alpha = 0.55f},
     };
     ui::BuildInto(built, built.root, nodes);
-    if (auto* low = built.object("Backdrop/Low")) {
-        low->rectTransform()->SetAnchors({0, 0}, {1, 0});
-        low->rectTransform()->SetSizeDelta({0, 300});
-        low->rectTransform()->SetAnchoredPosition({0, 150});
-    }
     if (auto* backdrop = built.Get<engine::Image>("Backdrop")) {
         backdrop->raycastTarget = true;
     }
@@ -53,7 +40,7 @@ void AddBackdrop(ui::Built& built, bool rays) {
     }
 }
 
-void AddTopBar(ui::Built& built) {
+void AddTopBar(ui::Built& built, bool trophies) {
     std::vector<Node> nodes = {
         {.path = "TopBar",
          .kind = Kind::Group,
@@ -69,7 +56,7 @@ void AddTopBar(ui::Built& built) {
          .alpha = 0.85f},
         {.path = "TopBar/Diamonds/Value",
          .kind = Kind::Title,
-         .position = {14, 1},
+         .position = {22, 1},
          .size = {90, 36},
          .text = "0",
          .color = palette::WHITE,
@@ -112,6 +99,9 @@ void AddTopBar(ui::Built& built) {
     ui::BuildInto(built, built.root, nodes);
     AddPicture(built, "TopBar/Diamonds/Gem", {-44, 0}, {34, 34}, UiArt::Diamond());
     AddPicture(built, "TopBar/Trophies/Cup", {-60, 1}, {36, 36}, UiArt::Trophy(UiArt::TrophyKind::Gold));
+    if (!trophies) {
+        built.object("TopBar/Trophies")->SetActive(false);
+    }
 }
 
 } // namespace screenparts

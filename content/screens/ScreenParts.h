@@ -19,8 +19,8 @@ namespace screenparts {
 void AddBackdrop(ui::Built& built, bool rays);
 /// The top bar: the diamond total at the left, the city's gold-trophy bar at the right. Its value texts
 /// are "TopBar/Diamonds/Value" and "TopBar/Trophies/Value"; the bar's fill is "TopBar/Trophies/Bar/Fill"
-/// with the marker "Mask/Triangle".
-void AddTopBar(ui::Built& built);
+/// with the marker "Mask/Triangle". Without `trophies` only the diamonds show.
+void AddTopBar(ui::Built& built, bool trophies);
 /// A picture element showing `texture`.
 engine::GameObject* AddPicture(ui::Built& built, const std::string& path, engine::Vector2 position,
                                engine::Vector2 size, const std::shared_ptr<engine::Texture>& texture);

@@ -53,7 +53,7 @@ const char* ROUND_NAMES[3] = {"QUARTER-FINAL", "SEMI-FINAL", "FINAL"};
 BaseMenu* BuildTournamentScreen(engine::Transform* canvas) {
     ui::Built built = ui::BuildScreen("TournamentScreen", canvas, {});
     screenparts::AddBackdrop(built, false);
-    screenparts::AddTopBar(built);
+    screenparts::AddTopBar(built, true);
     constexpr std::array<ui::Node, 4> NODES{{
         {.path = "Heading",
          .kind = Kind::Label,
@@ -101,11 +101,11 @@ BaseMenu* BuildTournamentScreen(engine::Transform* canvas) {
              .alpha = i == 2 ? 1.0f : 0.55f},
             {.path = roundName,
              .kind = Kind::Title,
-             .position = {0, 36},
-             .size = {200, 22},
+             .position = {0, 38},
+             .size = {124, 20},
              .text = ROUND_NAMES[i],
              .color = i == 2 ? palette::GOLD_DEEP : palette::MUTED_INK,
-             .fontSize = 14},
+             .fontSize = 13},
         };
         if (i < 2) {
             rowNodes.push_back({.path = versus,
@@ -121,21 +121,21 @@ BaseMenu* BuildTournamentScreen(engine::Transform* canvas) {
         AddSide(built, row, "AIIconGroup", 98.0f, palette::AI_SIDE);
     }
     std::vector<ui::Node> trophyNodes = {
-        {.path = "Panel/Holder3/TrophyGroup", .kind = Kind::Group, .position = {0, 2}, .size = {80, 90}},
+        {.path = "Panel/Holder3/TrophyGroup", .kind = Kind::Group, .position = {0, -6}, .size = {80, 90}},
         {.path = "Panel/Holder3/TrophyGroup/TrophyName",
          .kind = Kind::Title,
-         .position = {0, -36},
+         .position = {0, -32},
          .size = {90, 20},
          .text = "GOLD",
          .color = palette::GOLD_DEEP,
          .fontSize = 15},
     };
     ui::BuildInto(built, built.root, trophyNodes);
-    screenparts::AddPicture(built, "Panel/Holder3/TrophyGroup/TrophyGold", {0, 8}, {64, 64},
+    screenparts::AddPicture(built, "Panel/Holder3/TrophyGroup/TrophyGold", {0, 6}, {54, 54},
                             UiArt::Trophy(UiArt::TrophyKind::Gold));
-    screenparts::AddPicture(built, "Panel/Holder3/TrophyGroup/TrophySilver", {0, 8}, {64, 64},
+    screenparts::AddPicture(built, "Panel/Holder3/TrophyGroup/TrophySilver", {0, 6}, {54, 54},
                             UiArt::Trophy(UiArt::TrophyKind::Silver));
-    screenparts::AddPicture(built, "Panel/Holder3/TrophyGroup/TrophyBronze", {0, 8}, {64, 64},
+    screenparts::AddPicture(built, "Panel/Holder3/TrophyGroup/TrophyBronze", {0, 6}, {54, 54},
                             UiArt::Trophy(UiArt::TrophyKind::Bronze));
 
     auto* screen = built.root->AddComponent<TournamentScreen>();
@@ -152,5 +152,8 @@ BaseMenu* BuildTournamentScreen(engine::Transform* canvas) {
     screen->animatedScaledElements = {built.transform("Title")};
     screen->elementsAffectedByNotch = {built.transform("TopBar")};
     screenparts::OnClick(built, "ContinueButton", [screen] { screen->ContinueButtonCallback(); });
+    // The trophy bar tells what the next city holds.
+    built.object("TopBar/Trophies")->AddComponent<engine::Button>();
+    screenparts::OnClick(built, "TopBar/Trophies", [screen] { screen->TrophyInfoCallback(); });
     return screen;
 }

@@ -20,7 +20,7 @@ using ui::Kind;
 BaseMenu* BuildTrophyScreen(engine::Transform* canvas) {
     ui::Built built = ui::BuildScreen("TrophyScreen", canvas, {});
     screenparts::AddBackdrop(built, true);
-    screenparts::AddTopBar(built);
+    screenparts::AddTopBar(built, true);
     constexpr std::array<ui::Node, 9> NODES{{
         {.path = "TitleText",
          .kind = Kind::Title,
@@ -110,5 +110,8 @@ BaseMenu* BuildTrophyScreen(engine::Transform* canvas) {
     screenparts::OnClick(built, "LookInside", [screen] { screen->LookInsideCallback(); });
     screenparts::OnClick(built, "NoThanks", [screen] { screen->NoThanksCallback(); });
     screenparts::OnClick(built, "ContinueButton", [screen] { screen->ContinueButtonCallback(); });
+    // The trophy bar tells what the next city holds.
+    built.object("TopBar/Trophies")->AddComponent<engine::Button>();
+    screenparts::OnClick(built, "TopBar/Trophies", [screen] { screen->TrophyInfoCallback(); });
     return screen;
 }

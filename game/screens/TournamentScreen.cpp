@@ -65,6 +65,9 @@ const char* TrophyName(int level) {
     }
 }
 
+// How big the cross starts before it slams down onto the loser's face.
+constexpr float STAMP_SCALE = 5.0f;
+
 Vector3 Uniform(float s) {
     return {s, s, s};
 }
@@ -220,10 +223,10 @@ engine::Routine TournamentScreen::AnimateWinLoss() {
         copy->SetActive(true);
         spawnedX = copy->transform();
         float t = 0.0f;
-        copy->transform()->SetLocalScale(Uniform(70.0f));
+        copy->transform()->SetLocalScale(Uniform(STAMP_SCALE));
         while (t < 1.0f) {
             if (engine::Transform* stamp = spawnedX.get()) {
-                stamp->SetLocalScale(Uniform(70.0f + (1.0f - 70.0f) * t));
+                stamp->SetLocalScale(Uniform(STAMP_SCALE + (1.0f - STAMP_SCALE) * t));
             }
             t += 3.0f * engine::Time::deltaTime();
             co_await engine::WaitForEndOfFrame{};

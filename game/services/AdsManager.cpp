@@ -73,6 +73,11 @@ bool AdsManager::InEditor() const {
     return engine::App::devMode();
 }
 
+void AdsManager::Awake() {
+    // Reachable from the moment it exists, so screens that start in the same frame can subscribe.
+    instance = this;
+}
+
 void AdsManager::Start() {
     instance = this;
     adsConsent = GetConsent();

@@ -63,6 +63,7 @@ public:
     void SetProvider(std::unique_ptr<engine::AdProvider> adProvider);
     engine::AdProvider* GetProvider() const { return provider.get(); }
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

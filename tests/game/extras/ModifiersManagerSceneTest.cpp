@@ -10,6 +10,7 @@
 #include "tests/support/MatchTesting.h"
 #include "tests/support/TestWorld.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -235,6 +236,39 @@ TEST(ModifierEffects, TheWindBlowsARandomSideThenReversesEveryChangeTime) {
     world.StepSeconds(7.0f);
     EXPECT_EQ(modifiers.GetWindDirection(), Vector3());
     EXPECT_FALSE(WindMaker::instance->activated);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModifierSchedule, InDeveloperModeNDeploysAtOnceAndRReshuffles) {
+    TestWorld world(31);
+    MatchTesting::LoadMain(world);
+    GameplayHUD::instance = engine::GameObject::Create("HUD")->AddComponent<GameplayHUD>();
+    ModifiersManager& modifiers = *ModifiersManager::instance;
+    modifiers.modifierTypes = {ModifierType::Glove, ModifierType::Wind, ModifierType::AntiGravity};
+    world.PressKey(engine::Key::N);
+    world.Step(2);
+    EXPECT_EQ(GameplayHUD::instance->nextModifierTargetAlpha, 0.0f);
+
+    engine::App::SetDevMode(true);
+    world.PressKey(engine::Key::N);
+    world.Step(2);
+    EXPECT_EQ(GameplayHUD::instance->nextModifierType, ModifierType::Glove);
+    EXPECT_EQ(GameplayHUD::instance->nextModifierTargetAlpha, 1.0f);
+    world.StepSeconds(3.0f);
+    EXPECT_TRUE(modifiers.IsBoxingGloveActivated());
+
+    bool reordered = false;
+    for (int press = 0; press < 10 && !reordered; ++press) {
+        std::vector<ModifierType> before = modifiers.modifierTypes;
+        world.PressKey(engine::Key::R);
+        world.Step(2);
+        reordered = modifiers.modifierTypes != before;
+    }
+    engine::App::SetDevMode(false);
+    EXPECT_TRUE(reordered);
 }
 
 } // namespace

@@ -111,13 +111,10 @@ TEST(BaseMenu, ABackPressIsHandledOnceByTheScreenOnTop) {
         TestWorld world;
         Screens screens = Build(popupFirst);
         screens.popup->closesItself = true;
-        world.Step();
-        // Listed after the controller started, so the test sets the two screens up itself.
-        screens.controller->menusList = {screens.below, screens.popup};
         for (CountingMenu* menu : {screens.below, screens.popup}) {
-            menu->Init();
-            menu->Enable("");
+            screens.controller->menusList.emplace_back(menu);
         }
+        world.Step();
         screens.controller->ShowMenu(MenuType::EndScreen, "");
         screens.controller->ShowMenu(MenuType::QuitTournamentScreen, "");
 
