@@ -7,11 +7,13 @@
 #include "game/match/Player.h"
 #include "game/match/PlayerInfo.h"
 #include "game/progression/GameData.h"
+#include "game/screens/MenuController.h"
 #include "game/services/AudioManager.h"
 #include "game/util/StartOrder.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -29,7 +31,15 @@ GameplayManager* StartPlay(TestWorld& world) {
     if (!match) {
         return nullptr;
     }
+    // As the main menu's play button does: the menus go, the match and its screen come.
+    MenuController* menus = MenuController::instance;
+    if (menus) {
+        menus->ClearMenusList();
+    }
     match->StartGameplay();
+    if (menus) {
+        menus->ShowMenu(MenuType::GameplayHUD, "");
+    }
     world.StepUntil([match] { return match->GetGameplayStarted(); }, 400);
     return match;
 }
