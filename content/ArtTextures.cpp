@@ -146,92 +146,186 @@ std::shared_ptr<engine::Texture> PlanksNow(Color light, Color seam) {
 
 std::shared_ptr<engine::Texture> BackdropNow(int envType) {
     const BackdropLook& look = BACKDROPS[std::clamp(envType, 1, 5) - 1];
-    const int w = 256;
-    const int h = 512;
+    const int w = 512;
+    const int h = 1024;
     Pixels p(w * h * 4);
     Color top = Color::Hex(look.skyTop);
     Color bottom = Color::Hex(look.skyBottom);
     Color standA = Color::Hex(look.standA);
     Color standB = Color::Hex(look.standB);
+    // The colour at a point of the picture: u across (0 to 1), t down from the top (0 to 1).
+    auto sample = [&](float u, float t) {
+        Color c = Color::Lerp(top, bottom, Band(0.0f, 0.85f, t));
+        switch (look.kind) {
+        case 0:
+        case 3: {
+            if (look.kind == 3 && t < 0.6f) {
+                // Stars: a soft point in some cells of a grid, twinkling in size.
+                const float cells = 40.0f;
+                int cx = static_cast<int>(u * cells);
+                int cy = static_cast<int>(t * cells * 2.0f);
+                if (Hash(cx, cy) > 0.6f) {
+                    float sx = (cx + 0.2f + 0.6f * Hash(cx, cy + 91)) / cells;
+                    float sy = (cy + 0.2f + 0.6f * Hash(cx + 37, cy)) / (cells * 2.0f);
+                    float size = 0.0012f + 0.0016f * Hash(cx + 5, cy + 5);
+                    float d = std::hypot((u - sx), (t - sy) * 2.0f);
+                    c = Color::Lerp(c, Color(1.0f, 1.0f, 0.92f), Band(size * 1.6f, size * 0.4f, d));
+                }
+                // A round moon high on the left.
+                float moon = std::hypot(u - 0.2f, (t - 0.12f) * 2.0f);
+                c = Color::Lerp(c, Color::Hex(0xFFF4D6), Band(0.062f, 0.058f, moon));
+            }
+            if (t > 0.6f) {
+                // The top of the stands behind the crowd.
+                c = Color::Lerp(standA, standB, Band(0.6f, 1.0f, t) * 0.6f);
+            }
+            break;
+        }
+        case 1: {
+            // A skyline of blocks with lit windows; two ranks, the far one paler.
+            for (int rank = 0; rank < 2; ++rank) {
+                float blocks = rank == 0 ? 7.0f : 11.0f;
+                int block = static_cast<int>(u * blocks);
+                float height = (rank == 0 ? 0.4f : 0.3f) + 0.28f * Hash(block, 7 + rank);
+                float roof = 1.0f - height;
+                if (t > roof) {
+                    Color body = rank == 0 ? Color::Lerp(standB, top, 0.35f)
+                                           : Color::Lerp(standA, standB, Hash(block, 3) * 0.6f);
+                    float bu = std::fmod(u * blocks, 1.0f);
+                    // A thin gap between neighbouring blocks.
+                    if (bu > 0.04f && bu < 0.96f) {
+                        c = body;
+                        if (rank == 1) {
+                            float wx = std::fmod(bu * 6.0f, 1.0f);
+                            float wy = std::fmod((t - roof) * 60.0f, 1.0f);
+                            if (wx > 0.35f && wx < 0.7f && wy > 0.4f && wy < 0.75f && (t - roof) > 0.02f &&
+                                Hash(static_cast<int>(u * blocks * 6.0f), static_cast<int>(t * 60.0f)) >
+                                    0.4f) {
+                                c = Color::Hex(0xFFF1B5);
+                            }
+                        }
+                    }
+                }
+            }
+            break;
+        }
+        case 2: {
+            // The sea and a sun over it, then rolling hills with round trees.
+            float sun = std::hypot(u - 0.72f, (t - 0.3f) * 2.0f);
+            c = Color::Lerp(c, Color::Hex(0xFFF3B0), Band(0.09f, 0.085f, sun));
+            float hill = 0.62f + 0.06f * std::sin(u * 9.0f) + 0.03f * std::sin(u * 23.0f + 1.0f);
+            if (t > hill) {
+                c = Color::Lerp(standB, standA, Clamp01((t - hill) * 4.0f));
+            }
+            float tree = std::hypot(std::fmod(u * 6.0f, 1.0f) - 0.5f, (t - hill + 0.03f) * 6.0f);
+            if (tree < 0.22f) {
+                c = Color::Hex(0x1E7F5C);
+            }
+            break;
+        }
+        case 4: {
+            // Snowy peaks.
+            float peak = std::fabs(std::fmod(u * 3.0f, 1.0f) - 0.5f) * 0.5f + 0.45f;
+            if (t > peak) {
+                float snow = t < peak + 0.06f ? 1.0f : 0.0f;
+                c = Color::Lerp(standA, Color::Hex(0xFFFFFF), snow);
+            }
+            if (t > 0.82f) {
+                c = Color::Lerp(standB, standA, (t - 0.82f) * 4.0f);
+            }
+            break;
+        }
+        }
+        return c;
+    };
     for (int y = 0; y < h; ++y) {
-        // t runs from the top of the picture (0) to its foot (1).
-        float t = static_cast<float>(y) / (h - 1);
-        Color sky = Color::Lerp(top, bottom, Band(0.0f, 0.85f, t));
         for (int x = 0; x < w; ++x) {
-            Color c = sky;
-            float u = static_cast<float>(x) / w;
-            switch (look.kind) {
-            case 0:
-            case 3: {
-                if (look.kind == 3 && t < 0.55f && Hash(x / 2, y / 2) > 0.994f) {
-                    c = Color(1.0f, 1.0f, 0.9f);
-                }
-                if (t > 0.62f) {
-                    // The stands: rows of seats with a crowd of round heads.
-                    int row = static_cast<int>((t - 0.62f) * 40.0f);
-                    float within = std::fmod((t - 0.62f) * 40.0f, 1.0f);
-                    Color stand = Color::Lerp(standA, standB, row % 2 == 0 ? 0.0f : 0.5f);
-                    float seat = std::fmod(u * 20.0f + (row % 2) * 0.5f, 1.0f);
-                    float dot = std::hypot(seat - 0.5f, within - 0.45f);
-                    if (dot < 0.32f) {
-                        float pick = Hash(static_cast<int>(u * 20.0f + (row % 2) * 0.5f), row);
-                        Color shirts[4] = {Color::Hex(0xFF6B6B), Color::Hex(0xFFD166), Color::Hex(0x06D6A0),
-                                           Color::Hex(0xF8F9FA)};
-                        stand = shirts[static_cast<int>(pick * 3.99f)] * (look.kind == 3 ? 0.7f : 1.0f);
-                        stand.a = 1.0f;
-                    }
-                    c = stand;
-                }
-                if (look.kind == 3 && t > 0.55f && t < 0.62f) {
-                    c = Color::Lerp(Color::Hex(0x5B3C88), Color::Hex(0xFFD166),
-                                    0.3f + 0.7f * (t - 0.55f) / 0.07f);
-                }
-                break;
-            }
-            case 1: {
-                // A skyline of blocks with lit windows.
-                int block = static_cast<int>(u * 9.0f);
-                float height = 0.35f + 0.3f * Hash(block, 7);
-                if (t > 1.0f - height) {
-                    c = Color::Lerp(standA, standB, Hash(block, 3) * 0.6f);
-                    bool window = (x % 10 >= 4 && x % 10 <= 5) && (y % 14 >= 6 && y % 14 <= 7) &&
-                                  Hash(x / 10, y / 14) > 0.35f;
-                    if (window) {
-                        c = Color::Hex(0xFFF1B5);
-                    }
-                }
-                break;
-            }
-            case 2: {
-                // Rolling hills with round trees.
-                float hill = 0.62f + 0.06f * std::sin(u * 9.0f) + 0.03f * std::sin(u * 23.0f + 1.0f);
-                if (t > hill) {
-                    c = Color::Lerp(standB, standA, Clamp01((t - hill) * 4.0f));
-                }
-                float tree = std::hypot(std::fmod(u * 6.0f, 1.0f) - 0.5f, (t - hill + 0.03f) * 6.0f);
-                if (tree < 0.22f) {
-                    c = Color::Hex(0x1E7F5C);
-                }
-                break;
-            }
-            case 4: {
-                // Snowy peaks.
-                float peak = std::fabs(std::fmod(u * 3.0f, 1.0f) - 0.5f) * 0.5f + 0.45f;
-                if (t > peak) {
-                    float snow = t < peak + 0.06f ? 1.0f : 0.0f;
-                    c = Color::Lerp(standA, Color::Hex(0xFFFFFF), snow);
-                }
-                if (t > 0.82f) {
-                    c = Color::Lerp(standB, standA, (t - 0.82f) * 4.0f);
-                }
-                break;
-            }
+            // Four samples a pixel, so every edge is smooth.
+            Color c(0.0f, 0.0f, 0.0f, 0.0f);
+            for (int k = 0; k < 4; ++k) {
+                float u = (x + 0.25f + 0.5f * (k % 2)) / w;
+                float t = (y + 0.25f + 0.5f * (k / 2)) / (h - 1);
+                c = c + sample(u, t) * 0.25f;
             }
             c.a = 1.0f;
             Put(p, w, x, y, c);
         }
     }
     return Make(w, h, std::move(p), "backdrop" + std::to_string(envType), false, true);
+}
+
+std::shared_ptr<engine::Texture> Crowd(int seed) {
+    const int w = 512;
+    const int h = 96;
+    const int perTile = 12;
+    const float spot = static_cast<float>(w) / perTile;
+    Pixels p(w * h * 4);
+    const unsigned shirts[] = {0xFF6B6B, 0xFFD166, 0x06D6A0, 0xF8F9FA,
+                               0x118AB2, 0xEF476F, 0x9B5DE5, 0xF3722C};
+    const unsigned skins[] = {0xF1C27D, 0xC68642, 0x8D5524, 0xFFDBAC, 0xE0AC69, 0x6B4226};
+    const unsigned hairs[] = {0x2B1B12, 0x1B1B1B, 0x6D4C41, 0xE6B422, 0xB0BEC5, 0xD84315};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Picture y up from the foot of the row; one person per spot, two spots looked at so
+            // neighbours may overlap.
+            float px = x + 0.5f;
+            float py = h - (y + 0.5f);
+            Color c(0.0f, 0.0f, 0.0f, 0.0f);
+            for (int k = -1; k <= 1; ++k) {
+                int who = static_cast<int>(px / spot) + k;
+                int wrapped = (who + perTile) % perTile;
+                float jitter = (Hash(wrapped, seed) - 0.5f) * spot * 0.25f;
+                float cx = (who + 0.5f) * spot + jitter;
+                float size = 0.85f + 0.3f * Hash(wrapped, seed + 11);
+                float headY = 58.0f * size;
+                float headR = 9.5f * size;
+                Color shirt = Color::Hex(shirts[static_cast<int>(Hash(wrapped, seed + 3) * 7.99f)]);
+                Color skin = Color::Hex(skins[static_cast<int>(Hash(wrapped, seed + 5) * 5.99f)]);
+                Color hair = Color::Hex(hairs[static_cast<int>(Hash(wrapped, seed + 7) * 5.99f)]);
+                // Shoulders: a box with round top corners under the head, running off the row's foot.
+                float shoulderY = headY - headR - 1.5f * size;
+                float halfWidth = 14.0f * size, corner = 8.0f * size;
+                float qx = std::fabs(px - cx) - (halfWidth - corner);
+                float qy = std::fabs(py - shoulderY * 0.5f) - (shoulderY * 0.5f + 8.0f - corner);
+                float body = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                             std::min(std::max(qx, qy), 0.0f) - corner;
+                float bodyEdge = Band(1.0f, -1.0f, body);
+                float head = std::hypot(px - cx, py - headY) - headR;
+                float headEdge = Band(1.0f, -1.0f, head);
+                float hairCap = std::hypot(px - cx, py - headY - headR * 0.35f) - headR * 0.95f;
+                float hairEdge =
+                    Band(1.0f, -1.0f, hairCap) * Band(headY - headR * 0.1f, headY + headR * 0.2f, py);
+                // Some cheer with an arm up.
+                float armEdge = 0.0f;
+                if (Hash(wrapped, seed + 13) > 0.6f) {
+                    float side = Hash(wrapped, seed + 17) > 0.5f ? 1.0f : -1.0f;
+                    float ax = cx + side * 13.0f * size;
+                    float ay0 = headY - 10.0f * size, ay1 = headY + 16.0f * size;
+                    float ty = std::clamp(py, ay0, ay1);
+                    float arm = std::hypot(px - (ax + side * (ty - ay0) * 0.2f), py - ty) - 3.2f * size;
+                    armEdge = Band(1.0f, -1.0f, arm);
+                }
+                float shirtCover = bodyEdge;
+                Color person = shirt;
+                float alpha = std::max({shirtCover, headEdge, armEdge});
+                if (alpha <= 0.0f) {
+                    continue;
+                }
+                if (armEdge > shirtCover && armEdge > headEdge) {
+                    person = skin;
+                }
+                if (headEdge > 0.0f) {
+                    person = Color::Lerp(person, skin, headEdge);
+                    person = Color::Lerp(person, hair, hairEdge);
+                }
+                // Nearer people (later) cover the ones behind.
+                c = Color::Lerp(c, person, alpha);
+                c.a = std::max(c.a, alpha);
+            }
+            Put(p, w, x, y, c);
+        }
+    }
+    return Make(w, h, std::move(p), "crowd" + std::to_string(seed), true, true);
 }
 
 std::shared_ptr<engine::Texture> WallPanelsNow(Color base) {

@@ -1,4 +1,5 @@
 #include "content/GalleryScenes.h"
+#include "content/CourtCamera.h"
 #include "content/ProgressionObjects.h"
 
 #include "game/progression/GameData.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/TextMesh.h"
 
 #include <vector>
 
@@ -17,17 +19,63 @@ using engine::Vector3;
 
 namespace {
 
-void AddView(const Vector3& position, const Vector3& target, float fieldOfView) {
+// A camera fitted to the grid, whatever the screen's shape, over a soft backdrop.
+void AddView(const Vector3& low, const Vector3& high) {
     engine::RenderSettings::Reset();
     GameObject* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = fieldOfView;
+    camera->fieldOfView = 40.0f;
     camera->backgroundColor = engine::Color::Hex(0xCFE8F7);
-    cameraObject->transform()->SetPosition(position);
-    cameraObject->transform()->LookAt(target);
+    auto* fit = cameraObject->AddComponent<CourtCamera>();
+    fit->playMin = low;
+    fit->playMax = high;
+    fit->topBarShare = 0.0f;
+    fit->bottomMargin = 0.02f;
+    fit->pitchDegrees = 0.0f;
+    fit->Fit();
     GameObject* sun = GameObject::Create("Light");
     sun->AddComponent<engine::Light>()->color = engine::Color(1.0f, 0.97f, 0.9f);
     sun->transform()->SetEulerAngles({45.0f, 30.0f, 0.0f});
+}
+
+void AddName(engine::Transform* spot, const std::string& name, float below, float size) {
+    GameObject* label = GameObject::Create("Name", spot);
+    label->transform()->SetLocalPosition({0.0f, below, -0.6f});
+    auto* text = label->AddComponent<engine::TextMesh>();
+    text->SetText(name);
+    text->SetCharacterSize(size);
+    text->SetColor(engine::Color::Hex(0x2D3047));
+}
+
+// Every item in a grid of `columns`, a cell `cellWidth` by `cellHeight`, the item standing at the cell's
+// `itemY` and its name under it.
+template <class Item>
+void LayOut(const std::vector<const Item*>& all, int columns, float cellWidth, float cellHeight, float itemY,
+            float nameY, float nameSize, float scale, bool withoutPole) {
+    int rows = (static_cast<int>(all.size()) + columns - 1) / columns;
+    GameObject* gallery = GameObject::Create("Gallery");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        int column = static_cast<int>(i) % columns;
+        int row = static_cast<int>(i) / columns;
+        // The last row is centred.
+        int inRow = std::min(columns, static_cast<int>(all.size()) - row * columns);
+        float x = (column - (inRow - 1) / 2.0f) * cellWidth;
+        float y = (rows - 1 - row) * cellHeight;
+        GameObject* spot = GameObject::Create("Spot", gallery->transform());
+        spot->transform()->SetPosition({x, y, 0.0f});
+        GameObject* holder = GameObject::Create("Item", spot->transform());
+        holder->transform()->SetLocalPosition({0.0f, itemY, 0.0f});
+        holder->transform()->SetLocalScale(Vector3::one() * scale);
+        GameObject* item = engine::Instantiate(all[i]->prefab, holder->transform());
+        if (withoutPole && item) {
+            if (engine::Transform* pole = item->transform()->Find("Visual/Pole")) {
+                pole->gameObject()->SetActive(false);
+            }
+        }
+        AddName(spot->transform(), all[i]->name, nameY, nameSize);
+    }
+    float halfWidth = columns * cellWidth / 2.0f;
+    AddView({-halfWidth, -0.1f, -0.6f}, {halfWidth, rows * cellHeight + 0.3f, 0.6f});
 }
 
 void BuildCharacterGallery() {
@@ -39,14 +87,7 @@ void BuildCharacterGallery() {
             all.push_back(&item);
         }
     }
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        int column = static_cast<int>(i % 5);
-        int row = static_cast<int>(i / 5);
-        GameObject* spot = GameObject::Create("Spot");
-        spot->transform()->SetPosition({-4.4f + 2.2f * column, 10.5f - 3.4f * row, 0.0f});
-        engine::Instantiate(all[i]->prefab, spot->transform());
-    }
-    AddView({0.0f, 6.0f, -19.0f}, {0.0f, 6.0f, 0.0f}, 45.0f);
+    LayOut(all, 4, 2.4f, 3.5f, 0.5f, 0.25f, 0.26f, 1.0f, false);
 }
 
 void BuildHoopGallery() {
@@ -58,15 +99,9 @@ void BuildHoopGallery() {
             all.push_back(&item);
         }
     }
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        int column = static_cast<int>(i % 3);
-        int row = static_cast<int>(i / 3);
-        GameObject* spot = GameObject::Create("Spot");
-        spot->transform()->SetPosition({-4.2f + 4.2f * column, 16.0f - 4.6f * row, 0.0f});
-        spot->transform()->SetLocalScale({0.8f, 0.8f, 0.8f});
-        engine::Instantiate(all[i]->prefab, spot->transform());
-    }
-    AddView({0.0f, 9.0f, -30.0f}, {0.0f, 7.5f, 0.0f}, 45.0f);
+    // Without their poles the hoops are a board, a ring and a net: about 3.6 wide and 4.2 tall with their
+    // decorations.
+    LayOut(all, 3, 3.6f, 4.5f, 1.65f, 0.2f, 0.3f, 0.85f, true);
 }
 
 } // namespace

@@ -32,11 +32,13 @@ namespace {
 constexpr float BOARD_Z = sv::RING_RADIUS + 0.32f;
 constexpr float BOARD_CENTRE_Y = 0.85f;
 constexpr float BOARD_DEPTH = 0.14f;
-constexpr float POLE_TOP = 9.0f;
+// The pole reaches up into the ceiling's truss.
+constexpr float POLE_TOP = sv::CEILING_HEIGHT - sv::HOOP_HEIGHT + 0.6f;
 
 struct HoopMeshes {
     std::shared_ptr<Mesh> board;
     std::shared_ptr<Mesh> ring;
+    std::shared_ptr<Mesh> pole;
     std::shared_ptr<Mesh> decoration;
     /// The decoration spins about its own axis; the axis faces the camera when it lies in the board's plane.
     bool decorationSpins = false;
@@ -99,10 +101,16 @@ std::shared_ptr<Mesh> MakeBoard(const HoopStyle& style) {
     parts.Add(bar, {0.0f, bottom + height, front}, frame, {}, {width, 0.1f, 0.02f});
     parts.Add(bar, {-width / 2.0f, bottom + height / 2.0f, front}, frame, {}, {0.1f, height + 0.1f, 0.02f});
     parts.Add(bar, {width / 2.0f, bottom + height / 2.0f, front}, frame, {}, {0.1f, height + 0.1f, 0.02f});
-    // The bracket from the ring back to the board, and the pole that holds the board from above.
-    Color pole = Rgb(style.pole);
+    // The bracket from the ring back to the board.
     parts.Add(Mesh::RoundedBox({0.34f, 0.12f, BOARD_Z - sv::RING_RADIUS + 0.1f}, 0.04f, 2),
               {0.0f, -0.02f, (sv::RING_RADIUS + BOARD_Z) / 2.0f}, Rgb(style.ring));
+    return parts.Build();
+}
+
+// The pole that holds the board from above, apart from the board so a showcase can leave it out.
+std::shared_ptr<Mesh> MakePole(const HoopStyle& style) {
+    MeshParts parts;
+    Color pole = Rgb(style.pole);
     float poleBottom = BOARD_CENTRE_Y + 0.6f;
     parts.Add(Mesh::Cylinder(0.14f, POLE_TOP - poleBottom, 16),
               {0.0f, (POLE_TOP + poleBottom) / 2.0f, BOARD_Z + 0.25f}, pole);
@@ -114,6 +122,7 @@ std::shared_ptr<Mesh> MakeBoard(const HoopStyle& style) {
 HoopMeshes MakeMeshes(const HoopStyle& style) {
     HoopMeshes meshes;
     meshes.board = MakeBoard(style);
+    meshes.pole = MakePole(style);
 
     MeshParts ring;
     ring.Add(Mesh::Torus(sv::RING_RADIUS, sv::RING_TUBE_RADIUS, 48, 10), {}, Rgb(style.ring));
@@ -275,6 +284,8 @@ GameObject* BuildHoop(Transform* parent, const std::string& name, const HoopStyl
 
     GameObject* board = GameObject::Create("Board", visual->transform());
     board->AddComponent<engine::MeshRenderer>(meshes.board, material);
+    GameObject* pole = GameObject::Create("Pole", visual->transform());
+    pole->AddComponent<engine::MeshRenderer>(meshes.pole, material);
     GameObject* ring = GameObject::Create("Ring", visual->transform());
     ring->transform()->SetLocalEulerAngles({-sv::RING_VISUAL_TILT, 0.0f, 0.0f});
     ring->AddComponent<engine::MeshRenderer>(meshes.ring, material);

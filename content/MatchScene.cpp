@@ -1,5 +1,9 @@
 #include "content/MatchScene.h"
+#include "content/ArenaCrowd.h"
 #include "content/ArtTextures.h"
+#include "content/BasketMoment.h"
+#include "content/CourtCamera.h"
+#include "content/EdgeMarker.h"
 #include "content/MatchExtras.h"
 #include "content/MeshParts.h"
 #include "content/ProgressionObjects.h"
@@ -34,6 +38,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -41,6 +46,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -113,12 +119,19 @@ struct EnvironmentLook {
     unsigned wall;
     unsigned board;
     unsigned boardAccent;
+    /// The seats of the stands, and the court's lines, which stand out from the floor.
+    unsigned stands;
+    unsigned lines;
+    /// The light on the crowd: dimmer at night.
+    unsigned crowd;
 };
 
 const EnvironmentLook LOOKS[5] = {
-    {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F}, {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166},
-    {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F}, {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF},
-    {0xDDE7F0, 0xB4C6D8, 0x90A4AE, 0xE3F2FD, 0x1E88E5},
+    {0xF2C48D, 0xD9A066, 0x5C6BC0, 0xFFFFFF, 0xF0544F, 0x4A3F8C, 0xFFFFFF, 0xFFFFFF},
+    {0xE9B774, 0xC98E4A, 0x26A69A, 0x1D3557, 0xFFD166, 0x1D3557, 0xFFFFFF, 0xFFFFFF},
+    {0xF6D7A7, 0xD8AE73, 0xFF8A65, 0xFFF3E0, 0x2A9D8F, 0x2A7F74, 0xE76F51, 0xFFFFFF},
+    {0xB07D5B, 0x8A5A3C, 0x3949AB, 0x22223B, 0x00E5FF, 0x1C1A3A, 0x7FF4FF, 0x9C98C8},
+    {0xDDE7F0, 0xB4C6D8, 0x90A4AE, 0xE3F2FD, 0x1E88E5, 0x54708C, 0x1E5AA8, 0xF2F6FF},
 };
 
 void AddCourt() {
@@ -137,7 +150,8 @@ void AddCourt() {
     lines.Add(strip, {-2.6f, 0.0f, 0.0f}, chalk, {}, {0.07f, 0.01f, 2.2f});
     lines.Add(strip, {2.6f, 0.0f, 0.0f}, chalk, {}, {0.07f, 0.01f, 2.2f});
     lines.Add(strip, {0.0f, 0.0f, -1.1f}, chalk, {}, {5.27f, 0.01f, 0.07f});
-    Draw(paint, lines.Build(), Unlit("Lines", Color(1.0f, 1.0f, 1.0f, 0.85f)));
+    auto linesMaterial = Unlit("Lines", Color(1.0f, 1.0f, 1.0f, 0.85f));
+    Draw(paint, lines.Build(), linesMaterial);
 
     GameObject* wall = Make("BackWall", env, {0.0f, 3.2f, 4.0f});
     Draw(wall, Mesh::Box({16.0f, 6.4f, 0.3f}), nullptr);
@@ -145,10 +159,11 @@ void AddCourt() {
     GameObject* boards = Make("Boards", env);
     GameObject* leftBoards = Make("LeftBoards", boards->transform());
     GameObject* rightBoards = Make("RightBoards", boards->transform());
+    // The two runs of boards overlap a little in the middle, the right one just behind, so no gap shows.
     GameObject* leftBoard = Make("LeftBoard", leftBoards->transform(), {-4.0f, 0.45f, 3.3f});
-    GameObject* rightBoard = Make("RightBoard", rightBoards->transform(), {4.0f, 0.45f, 3.3f});
+    GameObject* rightBoard = Make("RightBoard", rightBoards->transform(), {4.0f, 0.45f, 3.33f});
     for (GameObject* board : {leftBoard, rightBoard}) {
-        Draw(board, Mesh::RoundedBox({7.9f, 0.9f, 0.25f}, 0.08f, 2), nullptr);
+        Draw(board, Mesh::RoundedBox({8.2f, 0.9f, 0.25f}, 0.08f, 2), nullptr);
     }
 
     GameObject* backdrop = Make("Backdrop", env, {0.0f, 12.0f, 14.0f});
@@ -169,6 +184,66 @@ void AddCourt() {
     pennants.Add(Mesh::Cylinder(1.0f, 1.0f, 6), {0.0f, -0.05f, 0.0f}, Rgb(0xEEEEEE), {0.0f, 0.0f, 90.0f},
                  {0.02f, 15.0f, 0.02f});
     Draw(flags, pennants.Build(), Lit("Pennants", Color::white()));
+
+    // The stands above the back wall: tiers of seats and rows of the crowd that sway, each row further
+    // back and higher up.
+    GameObject* stands = Make("Stands", env, {0.0f, 0.0f, 0.0f});
+    auto standsMaterial = Lit("Stands", Color::white());
+    standsMaterial->rim = 0.0f;
+    MeshParts tiers;
+    for (int i = 0; i < 4; ++i) {
+        float shade = 1.0f - 0.06f * i;
+        tiers.Add(Mesh::Box(Vector3::one()), {0.0f, 5.9f + 0.7f * i, 4.6f + 0.8f * i},
+                  Color(shade, shade, shade), {}, {30.0f, 0.5f, 0.8f});
+    }
+    tiers.Add(Mesh::Box(Vector3::one()), {0.0f, 8.6f, 8.0f}, Color(0.7f, 0.7f, 0.7f), {},
+              {30.0f, 1.2f, 0.4f});
+    Draw(stands, tiers.Build(), standsMaterial);
+    auto* crowd = stands->AddComponent<ArenaCrowd>();
+    auto crowdMaterial = Unlit("Crowd", Color::white());
+    crowdMaterial->SetTexture(ArtTextures::Crowd(1));
+    crowdMaterial->textureScale = {3.5f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        // Nearer rows are drawn after the further ones.
+        int row = 2 - i;
+        Vector3 rest{0.6f * row, 6.4f + 0.75f * row, 4.95f + 0.8f * row};
+        GameObject* people = Make("CrowdRow", stands->transform(), rest);
+        auto material = std::make_shared<Material>(*crowdMaterial);
+        material->SetTexture(ArtTextures::Crowd(row + 1));
+        material->renderQueue = i;
+        Draw(people, Mesh::Quad(30.0f, 1.6f), material);
+        crowd->rows.push_back({people->transform(), rest, 1.7f * row});
+        crowd->crowdMaterials.push_back(material);
+    }
+    crowd->environment = look;
+    crowd->standsMaterial = standsMaterial;
+    crowd->linesMaterial = linesMaterial;
+    for (const EnvironmentLook& l : LOOKS) {
+        crowd->looks.push_back({Rgb(l.stands), Rgb(l.lines), Rgb(l.floor), Rgb(l.crowd)});
+    }
+
+    // The ceiling: a lit truss across the arena whose underside is the floor under reversed gravity.
+    GameObject* ceiling = Make("Ceiling", env, {0.0f, sv::CEILING_HEIGHT, 0.0f});
+    MeshParts truss;
+    Color steel = Rgb(0x3A3F58);
+    Color chord = Rgb(0x59607E);
+    truss.Add(Mesh::RoundedBox({17.0f, 0.34f, 1.9f}, 0.08f, 2), {0.0f, 0.17f, 0.0f}, chord);
+    truss.Add(Mesh::Box(Vector3::one()), {0.0f, 0.9f, 0.0f}, steel, {}, {17.0f, 0.12f, 1.5f});
+    for (int i = 0; i < 17; ++i) {
+        float x = -8.0f + i;
+        truss.Add(Mesh::Box(Vector3::one()), {x + 0.25f, 0.6f, -0.95f}, steel, {0.0f, 0.0f, 45.0f},
+                  {0.09f, 0.75f, 0.06f});
+        truss.Add(Mesh::Box(Vector3::one()), {x - 0.25f, 0.6f, -0.95f}, steel, {0.0f, 0.0f, -45.0f},
+                  {0.09f, 0.75f, 0.06f});
+    }
+    for (int i = 0; i < 6; ++i) {
+        float x = -5.0f + 2.0f * i;
+        truss.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {x, -0.02f, -0.5f}, Rgb(0x22263A), {},
+                  {0.26f, 0.12f, 0.26f});
+        truss.Add(Mesh::Cylinder(1.0f, 1.0f, 16), {x, -0.085f, -0.5f}, Rgb(0xFFF3C4), {},
+                  {0.2f, 0.01f, 0.2f});
+    }
+    Draw(ceiling, truss.Build(), Lit("Ceiling", Color::white()));
 
     look->flags = flags->transform();
     look->leftBoardGroup = leftBoards->transform();
@@ -217,6 +292,19 @@ void AddSolidCourt() {
 
     GameObject* bounds = Make("Bounds");
     bounds->transform()->SetLocalScale(sv::BOUNDS_SCALE);
+    // The sides of the court: walls at the play area's faces that only the characters meet, so a body
+    // held at the side stays on the court while the big balls roll in from beyond.
+    Transform* area = bounds->transform();
+    const float side = 0.08f;
+    for (float x : {-0.5f - side / 2.0f, 0.5f + side / 2.0f}) {
+        GameObject* wall = Make(x < 0.0f ? "CourtSideLeft" : "CourtSideRight", area, {x, 0.25f, 0.0f});
+        wall->SetLayer(sv::COURT_SIDE_LAYER);
+        AddBox(wall, {side, 0.5f, 3.0f});
+    }
+    for (int layer = 0; layer < 32; ++layer) {
+        bool character = layer == sv::BASKET_BODY_LAYER || layer == sv::CHARACTER_PART_LAYER;
+        engine::Physics::IgnoreLayerCollision(sv::COURT_SIDE_LAYER, layer, !character);
+    }
 }
 
 struct Hoop {
@@ -291,6 +379,25 @@ Hoop AddHoop() {
     fist->AddComponent<GloveCollider>();
     gloveGroup->SetActive(false);
 
+    // The sparks of a basket, at the ring; they follow the hoop wherever it moves.
+    GameObject* sparks = Make("BasketBurst", mount->transform());
+    engine::ParticleSettings burst;
+    burst.playOnAwake = false;
+    burst.shape = engine::ParticleShape::Sphere;
+    burst.shapeRadius = sv::RING_RADIUS;
+    burst.speed = {3.0f, 7.0f};
+    burst.lifetime = {0.5f, 0.9f};
+    burst.size = {0.3f, 0.5f};
+    burst.gravity = 0.35f;
+    burst.drag = 1.5f;
+    burst.additive = true;
+    burst.palette = {Rgb(0xFFC21A), Rgb(0xFFD23F), Rgb(0xFF9F1C), Rgb(0xFFE680)};
+    burst.endSize = 0.3f;
+    burst.bursts = {};
+    auto* moment = sparks->AddComponent<BasketMoment>();
+    moment->sparks = 60;
+    moment->burst = sparks->AddComponent<engine::ParticleSystem>(burst);
+
     controller->visualGroup = visual->transform();
     controller->gloveGroup = gloveGroup;
     return {group->transform(), controller};
@@ -347,19 +454,40 @@ Pet* AddPet(const char* name, bool isPlayer) {
     return lit;
 }
 
-void AddViewAndLight() {
+// A marker at the screen's edge in each side's colour, for a body that flies out of the picture.
+void AddEdgeMarker(const char* name, CourtCamera* court, Player* player, unsigned color) {
+    GameObject* object = Make(name);
+    auto* edge = object->AddComponent<EdgeMarker>();
+    GameObject* marker = Make("Marker", object->transform());
+    MeshParts disc;
+    disc.Add(Mesh::Cylinder(1.0f, 1.0f, 24), {}, Color::white(), {90.0f, 0.0f, 0.0f}, {0.2f, 0.02f, 0.2f});
+    disc.Add(Mesh::Cylinder(1.0f, 1.0f, 24), {0.0f, 0.0f, -0.015f}, Rgb(color), {90.0f, 0.0f, 0.0f},
+             {0.16f, 0.02f, 0.16f});
+    Draw(marker, disc.Build(), Unlit("EdgeMarker", Color::white()));
+    marker->SetActive(false);
+    edge->court = court;
+    edge->player = player;
+    edge->marker = marker;
+}
+
+CourtCamera* AddViewAndLight() {
     engine::RenderSettings::Reset();
     engine::RenderSettings::ambientLight = Color(0.68f, 0.68f, 0.8f);
     GameObject* cameraObject = Make("Main Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = sv::CAMERA_FIELD_OF_VIEW;
     camera->backgroundColor = Rgb(0x9FD8F5);
-    cameraObject->transform()->SetPosition(sv::CAMERA_POSITION);
-    cameraObject->transform()->LookAt(sv::CAMERA_TARGET);
+    auto* court = cameraObject->AddComponent<CourtCamera>();
+    court->playMin = sv::VIEW_MIN;
+    court->playMax = sv::VIEW_MAX;
+    court->topBarShare = sv::TOP_BAR_SHARE;
+    court->pitchDegrees = sv::CAMERA_PITCH;
+    court->Fit();
 
     GameObject* sun = Make("Light");
     sun->AddComponent<engine::Light>()->color = Color(1.0f, 0.97f, 0.9f);
     sun->transform()->SetEulerAngles({45.0f, 30.0f, 0.0f});
+    return court;
 }
 
 } // namespace
@@ -378,13 +506,17 @@ GameplayManager* AddMatchObjects(const ProgressionObjects& progression) {
     auto* modifiers = Make("ModifiersManager")->AddComponent<ModifiersManager>();
     modifiers->startOrder = StartOrder::MODIFIERS;
 
-    AddViewAndLight();
+    CourtCamera* court = AddViewAndLight();
     AddCourt();
     AddSolidCourt();
     Hoop hoop = AddHoop();
+    // The walls stand at the play area's sides, which the match fits to the screen's shape.
+    court->widthFrom = GameObject::Find("Bounds")->transform();
 
-    AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
-    AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
+    Player* player = AddCharacter("Player", CharacterType::Player, sv::PLAYER_POSITION);
+    Player* ai = AddCharacter("AI", CharacterType::AI, sv::AI_POSITION);
+    AddEdgeMarker("PlayerEdgeMarker", court, player, sv::PLAYER_SIDE_COLOR);
+    AddEdgeMarker("AIEdgeMarker", court, ai, sv::AI_SIDE_COLOR);
     auto* brain = Make("AIController")->AddComponent<AIController>();
     brain->difficulty = sv::AI_DIFFICULTY;
 

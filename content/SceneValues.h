@@ -17,7 +17,7 @@ inline constexpr float RAGDOLL_TOTAL_MASS = 30.0f;
 /// Upward impulse of a jump: from standing it lifts the body about 4.5 units per second, so two quick taps
 /// are a hop to about 5 and three or four climb to the ring (measured: 6.8 and 8.2 at five taps a second).
 /// The first gust of wind throws with 100 as well: as hard as a jump, but further sideways.
-inline constexpr float UPWARD_FORCE = 100.0f;
+inline constexpr float UPWARD_FORCE = 135.0f;
 /// Sideways impulse of a jump: half the upward one, as the game's defaults have it, so a jump leans rather
 /// than shoots across the court.
 inline constexpr float SIDEWARD_FORCE = 50.0f;
@@ -37,8 +37,12 @@ inline constexpr float LOWER_LEG_SHARE = 0.075f;
 inline constexpr float BODY_DRAG = 0.05f;
 /// Angular drag of the trunk and the limbs: enough to stop an endless spin between two jumps, little
 /// enough that a jump off centre still sends the body tumbling.
-inline constexpr float TRUNK_ANGULAR_DRAG = 0.6f;
+inline constexpr float TRUNK_ANGULAR_DRAG = 2.5f;
 inline constexpr float LIMB_ANGULAR_DRAG = 1.2f;
+/// The trunk's soft muscle towards upright: a single jump lands on the feet or the seat instead of the
+/// head, while a run of quick jumps or a knock from the other character still tumbles the body.
+inline constexpr float BALANCE_STRENGTH = 90.0f;
+inline constexpr float BALANCE_DAMPING = 6.0f;
 /// Spin is capped so a hard hit tumbles the body without blurring it.
 inline constexpr float MAX_SPIN = 20.0f;
 
@@ -115,6 +119,8 @@ inline constexpr int BASKET_BODY_LAYER = 8;
 inline constexpr int CHARACTER_PART_LAYER = 12;
 /// The pets.
 inline constexpr int PET_LAYER = 18;
+/// The court's sides, which meet the characters only.
+inline constexpr int COURT_SIDE_LAYER = 13;
 
 // The court.
 
@@ -177,11 +183,22 @@ inline constexpr float NET_DAMPING = 0.05f;
 
 // The view.
 
-/// The camera: in front of the court and a little above the hoop, looking slightly down so the floor shows
-/// and the ring reads as an ellipse. It frames the court's width in the portrait screen.
-inline const Vector3 CAMERA_POSITION{0.0f, 8.1f, -16.0f};
-inline const Vector3 CAMERA_TARGET{0.0f, 6.0f, 0.0f};
-inline constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
+/// The camera is placed by the court's framing: far enough back that everything between the walls, the
+/// floor and the ceiling shows below the top bar on any screen shape. The field of view is a portrait
+/// lens: narrow enough that the court does not bend at the sides.
+inline constexpr float CAMERA_FIELD_OF_VIEW = 42.0f;
+/// Looking a little down, so the floor shows in front of the characters and the ring reads as an ellipse.
+inline constexpr float CAMERA_PITCH = 6.0f;
+/// The box the camera keeps in view: the walls that hold the bodies (at the sides of the play area, x 4
+/// on a usual phone; the camera follows the area's width), the floor (0) and the ceiling, and the depth
+/// between the front and back walls, with a hair of room for the bodies' skins.
+inline const Vector3 VIEW_MIN{-4.15f, -0.15f, -0.9f};
+inline const Vector3 VIEW_MAX{4.15f, CEILING_HEIGHT + 0.25f, 0.9f};
+/// The share of the screen's height the match's top bar (scores and timer) covers.
+inline constexpr float TOP_BAR_SHARE = 0.13f;
+/// Each side's colour, as on its score panel in the top bar: its edge marker.
+inline constexpr unsigned PLAYER_SIDE_COLOR = 0x3FA9F5;
+inline constexpr unsigned AI_SIDE_COLOR = 0xFF4D5E;
 
 // The match extras: modifiers, balls, diamonds, pets and effects.
 
@@ -240,11 +257,12 @@ inline constexpr float CONFETTI_SHOWER_SECONDS = 3.0f;
 /// A taken diamond bursts into this many sparkles.
 inline constexpr int DIAMOND_BURST_COUNT = 28;
 
-/// The photographers in the crowd: flash sprites spread along the stands behind the back wall.
+/// The photographers in the crowd: flash sprites spread along the stands behind the back wall, just in
+/// front of the nearest row of the crowd and at the height of its heads.
 inline constexpr int CAMERA_FLASH_COUNT = 10;
-inline constexpr float CAMERA_FLASH_DEPTH = 13.5f;
-inline constexpr float CAMERA_FLASH_MIN_Y = 6.0f;
-inline constexpr float CAMERA_FLASH_MAX_Y = 8.2f;
+inline constexpr float CAMERA_FLASH_DEPTH = 4.8f;
+inline constexpr float CAMERA_FLASH_MIN_Y = 6.9f;
+inline constexpr float CAMERA_FLASH_MAX_Y = 8.6f;
 inline constexpr float CAMERA_FLASH_HALF_WIDTH = 7.0f;
 /// The leader's highlight turns through four frames, two a second.
 inline constexpr int HIGHLIGHT_FRAME_COUNT = 4;

@@ -1,4 +1,5 @@
 #include "content/UiArt.h"
+#include "content/ScorePop.h"
 #include "content/UiBuilder.h"
 #include "content/screens/ScreenParts.h"
 #include "content/screens/Screens.h"
@@ -207,11 +208,33 @@ BaseMenu* BuildGameplayHUD(engine::Transform* canvas) {
          .fontSize = 20},
     }};
     ui::BuildInto(built, built.root, rightJump);
+    // A basket's "+1", dropping from the scorer's panel over the court.
+    std::array<ui::Node, 2> plusOnes{{
+        {.path = "Top/PlayerPanel/PlusOne",
+         .kind = Kind::Title,
+         .position = {0, -40},
+         .size = {80, 40},
+         .color = 0xFFD23F,
+         .fontSize = 34},
+        {.path = "Top/AIPanel/PlusOne",
+         .kind = Kind::Title,
+         .position = {0, -40},
+         .size = {80, 40},
+         .color = 0xFFD23F,
+         .fontSize = 34},
+    }};
+    ui::BuildInto(built, built.root, plusOnes);
     for (const char* hand : {"Tutorial/Left", "Tutorial/Right"}) {
         built.Get<engine::RawImage>(hand)->texture = UiArt::TapHand();
     }
     built.Get<engine::Text>("Encourage")->gameObject()->AddComponent<Encourage>();
     built.object("Tutorial")->AddComponent<Tutorial>();
+
+    auto* pop = built.root->AddComponent<ScorePop>();
+    pop->playerScore = built.transform("Top/PlayerPanel/Score");
+    pop->aiScore = built.transform("Top/AIPanel/Score");
+    pop->playerPlusOne = built.Get<engine::Text>("Top/PlayerPanel/PlusOne");
+    pop->aiPlusOne = built.Get<engine::Text>("Top/AIPanel/PlusOne");
 
     auto* hud = built.root->AddComponent<GameplayHUD>();
     hud->type = MenuType::GameplayHUD;

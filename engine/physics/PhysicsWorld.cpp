@@ -221,12 +221,12 @@ Vector3 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl->world.setGravity(ToBullet(gravity));
+    // Bullet hands the new gravity only to bodies that are awake, so each body gets its own here: a body
+    // asleep on the floor must fall upwards too when gravity reverses.
     for (const auto& body : impl->bodies.all()) {
         if (body->inWorld && !body->kinematic) {
             body->body->activate(true);
-            if (!body->component->useGravity()) {
-                body->body->setGravity(btVector3(0, 0, 0));
-            }
+            body->body->setGravity(body->component->useGravity() ? ToBullet(gravity) : btVector3(0, 0, 0));
         }
     }
 }

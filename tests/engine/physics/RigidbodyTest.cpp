@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/PhysicsScene.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,20 @@ TEST(Rigidbody, ReversedGravityLiftsBodiesThatUseGravity) {
     Physics::SetGravity({0, -9.8f, 0});
     world.StepSeconds(1.0f);
     EXPECT_NEAR(falling->velocity().y, 0.0f, 1e-3f);
+}
+
+// Reversed gravity must reach a body that has come to rest and gone to sleep on the floor, not only the ones
+// still moving.
+TEST(Rigidbody, ReversedGravityLiftsABodyAsleepOnTheFloor) {
+    TestWorld world;
+    Physics::SetGravity({0, -9.8f, 0});
+    BuildTestCourt();
+    Rigidbody* resting = Ball({0, 0.6f, 0}, 1.0f);
+    world.StepSeconds(6.0f);
+    float restingHeight = resting->position().y;
+    Physics::SetGravity({0, 9.8f, 0});
+    world.StepSeconds(0.5f);
+    EXPECT_GT(resting->position().y, restingHeight + 0.5f);
 }
 
 TEST(Rigidbody, MovingTheTransformTeleportsTheBodyWhileSettingItsPositionMovesItAlone) {

@@ -1,3 +1,6 @@
+#include "game/extras/ModifiersManager.h"
+#include "content/SceneValues.h"
+#include "content/CourtCamera.h"
 #include "game/extras/Lit.h"
 #include "game/match/AIController.h"
 #include "game/match/AutoplayController.h"
@@ -12,6 +15,8 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -180,9 +185,10 @@ TEST_F(MatchShots, MidFlopAndAtABasket) {
     // Half a second on, the leader's highlight shines over its head.
     StepTo(basket + 30);
     Shoot("match-after-a-basket");
-    bool playerLeads = scored.GetPlayerScore() > scored.GetAIScore();
-    EXPECT_TRUE((playerLeads ? scored.playerLit : scored.aiLit)->gameObject()->activeSelf());
-    EXPECT_FALSE((playerLeads ? scored.aiLit : scored.playerLit)->gameObject()->activeSelf());
+    // (The other side may have equalised in that half second: a tie hides both.)
+    int lead = scored.GetPlayerScore() - scored.GetAIScore();
+    EXPECT_EQ(scored.playerLit->gameObject()->activeSelf(), lead > 0);
+    EXPECT_EQ(scored.aiLit->gameObject()->activeSelf(), lead < 0);
 }
 
 TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
@@ -212,5 +218,58 @@ TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
                          SameColour(samples[a].backdrop, samples[b].backdrop));
             EXPECT_FALSE(SameColour(samples[a].wall, samples[b].wall));
         }
+    }
+}
+
+TEST_F(MatchShots, UnderReversedGravityBothCharactersLieOnTheCeilingInThePicture) {
+    GameplayManager& match = StartUnattended();
+    world->StepUntil([&] { return match.GetGameplayStarted(); }, 400);
+    world->StepSeconds(1.0f);
+    // Nobody jumps, so reversed gravity carries both characters up to the ceiling and leaves them there.
+    engine::GameObject::Find("AIController")->SetActive(false);
+    engine::GameObject::Find("Autoplay")->SetActive(false);
+    ModifiersManager::instance->SetGravity(-1.0f);
+    world->StepSeconds(2.5f);
+    Shoot("match-at-the-ceiling");
+    auto* court = engine::Camera::main()->gameObject()->GetComponent<CourtCamera>();
+    ASSERT_NE(court, nullptr);
+    for (Player* character : {match.mainPlayer.get(), match.aiPlayer.get()}) {
+        Vector3 chest = character->GetFbxRoot()->Find("Chest")->position();
+        EXPECT_GT(chest.y, SceneValues::CEILING_HEIGHT - 2.0f);
+        EXPECT_TRUE(court->InView(chest));
+    }
+    ModifiersManager::instance->SetGravity(1.0f);
+}
+
+TEST_F(MatchShots, TheGalleriesShowEveryItemWholeWithItsName) {
+    for (const char* scene : {"CharacterGallery", "HoopGallery"}) {
+        SCOPED_TRACE(scene);
+        world = std::make_unique<TestWorld>(SEED);
+        world->LoadGameScene(scene);
+        world->Step();
+        Shoot(scene);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        engine::GameObject* gallery = engine::GameObject::Find("Gallery");
+        ASSERT_NE(gallery, nullptr);
+        int items = 0;
+        // Every drawn part lies wholly inside the picture: the corners of its mesh's box.
+        for (engine::MeshRenderer* renderer : gallery->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!renderer->mesh()) {
+                continue;
+            }
+            const engine::Bounds& box = renderer->mesh()->bounds();
+            for (int i = 0; i < 8; ++i) {
+                Vector3 corner{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                               (i & 4) ? box.max.z : box.min.z};
+                Vector3 v = camera->WorldToViewportPoint(renderer->transform()->TransformPoint(corner));
+                EXPECT_TRUE(v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f)
+                    << renderer->gameObject()->name() << " corner " << i;
+            }
+            ++items;
+        }
+        EXPECT_EQ(static_cast<int>(gallery->transform()->childCount()),
+                  std::string(scene) == "HoopGallery" ? 14 : 18);
+        EXPECT_GT(items, 14 * 3);
     }
 }
