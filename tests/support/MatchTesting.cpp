@@ -31,15 +31,11 @@ GameplayManager* StartPlay(TestWorld& world) {
     if (!match) {
         return nullptr;
     }
-    // As the main menu's play button does: the menus go, the match and its screen come.
-    MenuController* menus = MenuController::instance;
-    if (menus) {
+    // The main menu goes, as its play button would take it away, so it is not drawn over the court.
+    if (MenuController* menus = MenuController::instance) {
         menus->ClearMenusList();
     }
     match->StartGameplay();
-    if (menus) {
-        menus->ShowMenu(MenuType::GameplayHUD, "");
-    }
     world.StepUntil([match] { return match->GetGameplayStarted(); }, 400);
     return match;
 }

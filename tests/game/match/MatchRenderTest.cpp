@@ -194,6 +194,10 @@ TEST_F(MatchShots, MidFlopAndAtABasket) {
 TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
     world = std::make_unique<TestWorld>(SEED);
     LoadMain(*world);
+    // The arena alone, without the main menu over it.
+    if (MenuController* menus = MenuController::instance) {
+        menus->ClearMenusList();
+    }
     auto* look = engine::GameObject::Find("Enviornment")->GetComponent<SetEnvironment>();
     ASSERT_NE(look, nullptr);
     struct Sample {
