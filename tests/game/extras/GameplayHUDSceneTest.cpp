@@ -118,7 +118,7 @@ TEST(GameplayHUD, TheBackKeyPausesOnlyARunningMatchAndTheQuitPopupResumesOrLeave
     world.Step(2);
     world.StepSeconds(1.5f);
     Press(world, MenuType::QuitTournamentScreen, "Panel/OKButton");
-    EXPECT_TRUE(MenuController::instance->currentMenus.empty()) << "on to the main menu";
+    EXPECT_TRUE(MenuController::instance->IsOnTop(MenuType::MainMenuScreen)) << "on to the main menu";
     EXPECT_FALSE(match->GetGameplayStarted()) << "the match is dropped";
     EXPECT_EQ(GameStateManager::instance->GetCurrentTournament().GetStatus(), TournamentStatus::NotStarted);
 }

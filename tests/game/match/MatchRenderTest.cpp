@@ -8,6 +8,7 @@
 #include "game/match/HoopController.h"
 #include "game/match/Player.h"
 #include "game/screens/SetEnvironment.h"
+#include "game/screens/MenuController.h"
 #include "tests/support/MatchTesting.h"
 #include "tests/support/RenderShots.h"
 #include "tests/support/TestWorld.h"
@@ -40,7 +41,15 @@ protected:
         world = std::make_unique<TestWorld>(SEED);
         GameplayManager& match = *LoadMain(*world);
         engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+        // As the main menu's play button does: the menus go, the match and its screen come.
+        MenuController* menus = MenuController::instance;
+        if (menus) {
+            menus->ClearMenusList();
+        }
         match.StartGameplay();
+        if (menus) {
+            menus->ShowMenu(MenuType::GameplayHUD, "");
+        }
         frames = 0;
         return match;
     }
@@ -135,6 +144,10 @@ TEST_F(MatchShots, MidFlopAndAtABasket) {
 TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
     world = std::make_unique<TestWorld>(SEED);
     LoadMain(*world);
+    // The arena alone, without the main menu over it.
+    if (MenuController* menus = MenuController::instance) {
+        menus->ClearMenusList();
+    }
     auto* look = engine::GameObject::Find("Enviornment")->GetComponent<SetEnvironment>();
     ASSERT_NE(look, nullptr);
     struct Sample {
