@@ -4,9 +4,11 @@
 #include "app/ScreenAutoplay.h"
 #include "content/HouseAds.h"
 #include "content/Scenes.h"
+#include "game/match/AIController.h"
 #include "game/match/AutoplayController.h"
 #include "game/match/GameController.h"
 #include "game/match/GameplayManager.h"
+#include "game/screens/MenuController.h"
 #include "game/progression/GameStateManager.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioDevice.h"
@@ -118,6 +120,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string
     cli.add_option("--scene", o.scene, "Developer option: start in the scene NAME (for example RenderTest)");
     cli.add_flag("--match", o.match, "Start a match at once, skipping the menus");
     cli.add_flag("--autoplay", o.autoplay, "Let the computer play the user's side too (tools and tests)");
+    cli.add_flag("--ai-still", o.aiStill, "Developer switch: the AI opponent never jumps");
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
     cli.add_flag("--frame-stats", o.frameStats,
@@ -186,11 +189,16 @@ public:
     /// Called after every frame.
     void AfterFrame() {
         GameplayManager* controller = GameplayManager::instance;
-        if (!match || started || !controller || !controller->started()) {
+        if (!controller || !controller->started()) {
             return;
         }
-        if (autoplay) {
+        // The AI's rule plays the user's side in every match, whether the menus or --match start it.
+        if (autoplay && !autoplayAdded) {
             engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+            autoplayAdded = true;
+        }
+        if (!match || started) {
+            return;
         }
         Start(*controller);
         ShowMatchScreen();
@@ -219,6 +227,7 @@ private:
     int city;
     int round;
     bool started = false;
+    bool autoplayAdded = false;
 };
 
 // The tools that run after every frame: the match starter, the screens' autoplay, the tournament count and
@@ -227,9 +236,11 @@ class FrameTools {
 public:
     FrameTools(const ProgramOptions& options, bool print)
         : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match,
-                                   print && options.monkey <= 0.0) {
+                                   print && options.monkey <= 0.0),
+          aiStill(options.aiStill) {
         if (options.autoplay) {
             autoplay.emplace();
+            autoplay->popupTour = !options.shots.empty();
         }
         if (!options.shots.empty() && !options.headless) {
             std::error_code error;
@@ -257,6 +268,14 @@ public:
         return true;
     }
     void AfterFrame() {
+        if (aiStill) {
+            // Every game scene has its own AI; each one is kept still.
+            if (engine::GameObject* brain = engine::GameObject::Find("AIController")) {
+                if (auto* ai = brain->GetComponent<AIController>()) {
+                    ai->tovikLevelAI = true;
+                }
+            }
+        }
         starter.AfterFrame();
         runner.AfterFrame();
         if (autoplay) {
@@ -274,6 +293,7 @@ public:
     std::optional<ScreenAutoplay> autoplay;
     std::optional<ScreenShots> shots;
     std::optional<Monkey> monkey;
+    bool aiStill = false;
 };
 
 int RunHeadless(const ProgramOptions& options) {
@@ -316,6 +336,12 @@ int RunHeadless(const ProgramOptions& options) {
                 break;
             }
             bool ended = tournaments ? tools.runner.done() : tools.starter.matchFinished();
+            // Played from the menus, the last tournament ends once its screens have led back to the main
+            // menu: a completed city is seen through to its unlock and a completed tour is marked finished.
+            if (ended && tournaments && !options.match && options.autoplay && MenuController::instance &&
+                !MenuController::instance->IsOnTop(MenuType::MainMenuScreen)) {
+                ended = false;
+            }
             if (untilTheEnd && (ended || frame >= frameLimit)) {
                 break;
             }

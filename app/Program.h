@@ -30,6 +30,8 @@ struct ProgramOptions {
     bool match = false;
     /// Play the user's side by the AI's rule (tools and tests).
     bool autoplay = false;
+    /// Developer switch: the AI opponent never jumps.
+    bool aiStill = false;
     /// Print a line per gameplay event and screen change on standard output.
     bool trace = false;
     /// Print frame-time statistics at exit.

@@ -99,6 +99,7 @@ ScreenAutoplay::ScreenAutoplay() {
     table[MenuType::QuitTournamentScreen] = [](const BaseMenu&, ScreenAutoplay&) -> std::string {
         return "Panel/CancelButton";
     };
+    AddMenuScreens();
 }
 
 std::optional<engine::Vector2> ScreenAutoplay::CentrePixel(const engine::Transform& element) {

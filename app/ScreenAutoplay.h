@@ -32,12 +32,23 @@ public:
     int trophyOffers = 0;
     /// Seconds a screen is left before its button is pressed, so that a player could have seen it.
     float lookTime = 0.4f;
+    /// The menus' counts: consent answers, main-menu visits, customisation visits and the step reached in
+    /// the current one.
+    int consentAnswers = 0;
+    int mainMenuVisits = 0;
+    int customizationVisits = 0;
+    int customizationStep = 0;
+    /// With pictures of the screens wanted, the player opens every popup of the menus once.
+    bool popupTour = false;
+    int popupTourStep = 0;
 
     /// The pixel of the game's frame at the centre of an interface element.
     static std::optional<engine::Vector2> CentrePixel(const engine::Transform& element);
 
 private:
     void Click(engine::Vector2 pixel);
+    /// The main menu, the tour map, the customisation screen and their popups.
+    void AddMenuScreens();
 
     std::map<MenuType, Choice> table;
     const BaseMenu* seen = nullptr;

@@ -106,6 +106,15 @@ benchmark::Counter PerStep() {
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Every JUMP_EVERY steps the next body in turn takes a jump's impulse.
+void JumpOnSchedule(const std::vector<Rigidbody*>& bodies, int step) {
+    if (step % JUMP_EVERY == 0) {
+        int jump = step / JUMP_EVERY;
+        Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
+        body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump), ForceMode::Impulse);
+    }
+}
+
 void BM_MatchScenePhysicsStep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -116,12 +125,7 @@ void BM_MatchScenePhysicsStep(benchmark::State& state) {
         PhysicsWorld& physics = world->physics();
         state.ResumeTiming();
         for (int step = 0; step < STEPS_PER_RUN; ++step) {
-            if (step % JUMP_EVERY == 0) {
-                int jump = step / JUMP_EVERY;
-                Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
-                body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump),
-                                         ForceMode::Impulse);
-            }
+            JumpOnSchedule(bodies, step);
             physics.FixedStep(STEP);
         }
         state.PauseTiming();
@@ -156,12 +160,7 @@ void BM_MatchScenePhysicsStepAllocations(benchmark::State& state) {
                 engineBefore = allocations.load();
                 bulletBefore = bulletAllocations.load();
             }
-            if (step % JUMP_EVERY == 0) {
-                int jump = step / JUMP_EVERY;
-                Rigidbody* body = bodies[static_cast<std::size_t>(jump) % bodies.size()];
-                body->AddForceAtPosition(JumpImpulse(jump), body->position() + JumpOffset(jump),
-                                         ForceMode::Impulse);
-            }
+            JumpOnSchedule(bodies, step);
             physics.FixedStep(STEP);
         }
         engineCount += allocations.load() - engineBefore;

@@ -1,5 +1,6 @@
 #include "content/ExtrasTemplates.h"
 #include "content/MeshParts.h"
+#include "content/SceneParts.h"
 #include "content/SceneValues.h"
 
 #include "game/extras/Diamond.h"
@@ -25,6 +26,8 @@ using engine::Material;
 using engine::Mesh;
 using engine::Transform;
 using engine::Vector3;
+using SceneParts::DrawMesh;
+using SceneParts::Unlit;
 namespace sv = SceneValues;
 
 namespace {
@@ -64,15 +67,6 @@ float Star(float u, float v, int points, float phase, float sharpness) {
     float core = std::exp(-d * d * 18.0f);
     float ray = rays * engine::Mathf::Clamp01(1.0f - d);
     return engine::Mathf::Clamp01(core + ray * ray);
-}
-
-std::shared_ptr<Material> Unlit(const char* name, const Color& color) {
-    return std::make_shared<Material>(name, color, engine::MaterialKind::Unlit);
-}
-
-engine::MeshRenderer* DrawMesh(GameObject* object, std::shared_ptr<Mesh> mesh,
-                               std::shared_ptr<Material> material) {
-    return object->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
 }
 
 struct LeafLook {

@@ -1,6 +1,7 @@
 #include "content/MatchExtras.h"
 #include "content/ExtrasTemplates.h"
 #include "content/MeshParts.h"
+#include "content/SceneParts.h"
 #include "content/SceneValues.h"
 
 #include "game/extras/CameraFlashController.h"
@@ -33,15 +34,10 @@ using engine::Material;
 using engine::Mesh;
 using engine::Transform;
 using engine::Vector3;
+using SceneParts::Make;
 namespace sv = SceneValues;
 
 namespace {
-
-GameObject* Make(const char* name, Transform* parent = nullptr, const Vector3& position = {}) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->transform()->SetLocalPosition(position);
-    return object;
-}
 
 void Tag(GameObject* object, ModifierType type) {
     object->AddComponent<Modifier>()->modifierType = type;

@@ -372,8 +372,9 @@ Hoop AddHoop() {
                    {0.26f, 0.16f, 0.26f});
     Draw(glove, gloveShape.Build(), Lit("Glove", Color::white()));
     glove->AddComponent<Glove>();
-    // The punch: a solid ball on the glove's fist that turns with it.
+    // The punch: a solid ball on the glove's fist, on a kinematic body that turns with it.
     GameObject* fist = Make("GloveCollider", glove->transform(), {-0.75f, 0.0f, 0.0f});
+    fist->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     auto* fistShape = fist->AddComponent<engine::SphereCollider>();
     fistShape->SetRadius(0.4f);
     fist->AddComponent<GloveCollider>();

@@ -172,9 +172,7 @@ PictureRef StripesFlag(const std::string& name, int width, int height) {
 
 PictureRef ModifierIcon(ModifierType type, int size) {
     const engine::Color white = engine::Color::white();
-    static const char* const NAMES[MODIFIER_TYPE_COUNT] = {"None",       "Glove",       "Wind",
-                                                           "Basketball", "AntiGravity", "MovingHoop"};
-    Painter p(std::string("icon/modifier/") + NAMES[static_cast<int>(type)], size, size);
+    Painter p(std::string("icon/modifier/") + MODIFIER_TYPE_NAMES[static_cast<int>(type)], size, size);
     switch (type) {
     case ModifierType::None:
         p.Ring(0.5f, 0.5f, 0.38f, 0.46f, SLOT_GREY);

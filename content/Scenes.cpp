@@ -1,4 +1,5 @@
 #include "content/Scenes.h"
+
 #include "content/ProgressionObjects.h"
 
 #include "content/GalleryScenes.h"

@@ -226,116 +226,143 @@ std::shared_ptr<engine::Texture> MakeTrophy(const Metal& m, const char* name) {
 
 } // namespace
 
+// Each picture is painted the first time it is drawn or measured, so screens that are never shown (and runs
+// with no window) cost nothing.
 const std::shared_ptr<engine::Texture>& Trophy(TrophyKind kind) {
     static const std::array<std::shared_ptr<engine::Texture>, 3> trophies = {
-        MakeTrophy({0xF7C59F, 0xE0965A, 0xA8602E, 0x6B3B1C}, "trophy bronze"),
-        MakeTrophy({0xFFFFFF, 0xD8E0EA, 0x8E9AAD, 0x4D5870}, "trophy silver"),
-        MakeTrophy({0xFFF3B0, 0xFFC93C, 0xE08A12, 0x8A4B00}, "trophy gold"),
+        engine::Texture::Later(
+            [] {
+                return MakeTrophy({0xF7C59F, 0xE0965A, 0xA8602E, 0x6B3B1C}, "trophy bronze");
+            },
+            false),
+        engine::Texture::Later(
+            [] {
+                return MakeTrophy({0xFFFFFF, 0xD8E0EA, 0x8E9AAD, 0x4D5870}, "trophy silver");
+            },
+            false),
+        engine::Texture::Later(
+            [] {
+                return MakeTrophy({0xFFF3B0, 0xFFC93C, 0xE08A12, 0x8A4B00}, "trophy gold");
+            },
+            false),
     };
     return trophies[static_cast<std::size_t>(kind)];
 }
 
 const std::shared_ptr<engine::Texture>& Diamond() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(64, 64);
-        std::vector<P> gem = {{18, 12}, {46, 12}, {58, 25}, {32, 56}, {6, 25}};
-        c.Fill([&](P p) { return Polygon(p, gem) - 3.0f; }, Hex(0x174A7A));
-        c.Fill([&](P p) { return Polygon(p, gem); }, Hex(0x2BB3E6));
-        // Facets: the crown's three, lit from the top left, and the pavilion's two.
-        c.Fill([](P p) { return Polygon(p, {{18, 12}, {32, 12}, {24, 25}, {6, 25}}); }, Hex(0xC8F7FF));
-        c.Fill([](P p) { return Polygon(p, {{32, 12}, {46, 12}, {40, 25}, {24, 25}}); }, Hex(0x8CEEFF));
-        c.Fill([](P p) { return Polygon(p, {{46, 12}, {58, 25}, {40, 25}}); }, Hex(0x5BE7FF));
-        c.Fill([](P p) { return Polygon(p, {{6, 25}, {24, 25}, {32, 56}}); }, Hex(0x5BE7FF));
-        c.Fill([](P p) { return Polygon(p, {{24, 25}, {40, 25}, {32, 56}}); }, Hex(0x3CCBF2));
-        c.Fill([](P p) { return Segment(p, {14, 20}, {19, 15}, 1.6f); }, Color(1, 1, 1, 0.9f));
-        return c.Finish("diamond");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(64, 64);
+            std::vector<P> gem = {{18, 12}, {46, 12}, {58, 25}, {32, 56}, {6, 25}};
+            c.Fill([&](P p) { return Polygon(p, gem) - 3.0f; }, Hex(0x174A7A));
+            c.Fill([&](P p) { return Polygon(p, gem); }, Hex(0x2BB3E6));
+            // Facets: the crown's three, lit from the top left, and the pavilion's two.
+            c.Fill([](P p) { return Polygon(p, {{18, 12}, {32, 12}, {24, 25}, {6, 25}}); }, Hex(0xC8F7FF));
+            c.Fill([](P p) { return Polygon(p, {{32, 12}, {46, 12}, {40, 25}, {24, 25}}); }, Hex(0x8CEEFF));
+            c.Fill([](P p) { return Polygon(p, {{46, 12}, {58, 25}, {40, 25}}); }, Hex(0x5BE7FF));
+            c.Fill([](P p) { return Polygon(p, {{6, 25}, {24, 25}, {32, 56}}); }, Hex(0x5BE7FF));
+            c.Fill([](P p) { return Polygon(p, {{24, 25}, {40, 25}, {32, 56}}); }, Hex(0x3CCBF2));
+            c.Fill([](P p) { return Segment(p, {14, 20}, {19, 15}, 1.6f); }, Color(1, 1, 1, 0.9f));
+            return c.Finish("diamond");
+        },
+        false);
     return texture;
 }
 
 const std::shared_ptr<engine::Texture>& Cross() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(96, 96);
-        auto cross = [](P p) {
-            return std::min(Segment(p, {24, 24}, {72, 72}, 10), Segment(p, {72, 24}, {24, 72}, 10));
-        };
-        c.Fill([&](P p) { return cross({p.x, p.y - 3}) - 6.0f; }, Hex(0x0B1230, 0.3f), 3.0f);
-        c.Fill([&](P p) { return cross(p) - 6.0f; }, Hex(0xFFFFFF));
-        c.Fill(cross, Vertical(Hex(0xFF6B78), Hex(0xD92B3C), 14, 82));
-        c.Fill([](P p) { return Segment(p, {28, 26}, {40, 38}, 2.5f); }, Color(1, 1, 1, 0.5f), 2.0f);
-        return c.Finish("cross");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(96, 96);
+            auto cross = [](P p) {
+                return std::min(Segment(p, {24, 24}, {72, 72}, 10), Segment(p, {72, 24}, {24, 72}, 10));
+            };
+            c.Fill([&](P p) { return cross({p.x, p.y - 3}) - 6.0f; }, Hex(0x0B1230, 0.3f), 3.0f);
+            c.Fill([&](P p) { return cross(p) - 6.0f; }, Hex(0xFFFFFF));
+            c.Fill(cross, Vertical(Hex(0xFF6B78), Hex(0xD92B3C), 14, 82));
+            c.Fill([](P p) { return Segment(p, {28, 26}, {40, 38}, 2.5f); }, Color(1, 1, 1, 0.5f), 2.0f);
+            return c.Finish("cross");
+        },
+        false);
     return texture;
 }
 
 const std::shared_ptr<engine::Texture>& SparkleStar() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(64, 64);
-        c.Fill([](P p) { return Circle(p, {32, 32}, 2); }, Color(1, 1, 1, 0.35f), 18.0f);
-        std::vector<P> star = {{32, 2}, {37, 27}, {62, 32}, {37, 37}, {32, 62}, {27, 37}, {2, 32}, {27, 27}};
-        c.Fill([&](P p) { return Polygon(p, star); }, Hex(0xFFFBE0));
-        c.Fill([](P p) { return Circle(p, {32, 32}, 4); }, Color(1, 1, 1, 1));
-        return c.Finish("sparkle");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(64, 64);
+            c.Fill([](P p) { return Circle(p, {32, 32}, 2); }, Color(1, 1, 1, 0.35f), 18.0f);
+            std::vector<P> star = {{32, 2},  {37, 27}, {62, 32}, {37, 37},
+                                   {32, 62}, {27, 37}, {2, 32},  {27, 27}};
+            c.Fill([&](P p) { return Polygon(p, star); }, Hex(0xFFFBE0));
+            c.Fill([](P p) { return Circle(p, {32, 32}, 4); }, Color(1, 1, 1, 1));
+            return c.Finish("sparkle");
+        },
+        false);
     return texture;
 }
 
 const std::shared_ptr<engine::Texture>& Shine() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(32, 128);
-        c.Fill(
-            [](P p) {
-                return Box(p, {16, 64}, {4, 60}, 4);
-            },
-            [](P p) {
-                float fade = 1.0f - std::abs(p.y - 64.0f) / 64.0f;
-                return Color(1, 1, 1, 0.8f * fade);
-            },
-            8.0f);
-        return c.Finish("shine");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(32, 128);
+            c.Fill(
+                [](P p) {
+                    return Box(p, {16, 64}, {4, 60}, 4);
+                },
+                [](P p) {
+                    float fade = 1.0f - std::abs(p.y - 64.0f) / 64.0f;
+                    return Color(1, 1, 1, 0.8f * fade);
+                },
+                8.0f);
+            return c.Finish("shine");
+        },
+        false);
     return texture;
 }
 
 const std::shared_ptr<engine::Texture>& Glow() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(128, 128);
-        c.Fill(
-            [](P p) {
-                return Circle(p, {64, 64}, 62);
-            },
-            [](P p) {
-                float d = Length(p.x - 64.0f, p.y - 64.0f) / 62.0f;
-                float a = std::pow(std::max(0.0f, 1.0f - d), 1.8f);
-                return Color(1, 1, 1, a);
-            });
-        return c.Finish("glow");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(128, 128);
+            c.Fill(
+                [](P p) {
+                    return Circle(p, {64, 64}, 62);
+                },
+                [](P p) {
+                    float d = Length(p.x - 64.0f, p.y - 64.0f) / 62.0f;
+                    float a = std::pow(std::max(0.0f, 1.0f - d), 1.8f);
+                    return Color(1, 1, 1, a);
+                });
+            return c.Finish("glow");
+        },
+        false);
     return texture;
 }
 
 const std::shared_ptr<engine::Texture>& Rays() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(256, 256);
-        const int rays = 12;
-        c.Fill(
-            [](P p) {
-                return Circle(p, {128, 128}, 126);
-            },
-            [](P p) {
-                float dx = p.x - 128.0f, dy = p.y - 128.0f;
-                float a = std::atan2(dy, dx);
-                float wave = std::cos(a * rays);
-                float r = Length(dx, dy) / 126.0f;
-                float on = std::clamp(wave * 3.0f, 0.0f, 1.0f);
-                return Color(1.0f, 0.95f, 0.7f, on * 0.32f * std::pow(std::max(0.0f, 1.0f - r), 0.8f));
-            });
-        return c.Finish("rays");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(256, 256);
+            const int rays = 12;
+            c.Fill(
+                [](P p) {
+                    return Circle(p, {128, 128}, 126);
+                },
+                [](P p) {
+                    float dx = p.x - 128.0f, dy = p.y - 128.0f;
+                    float a = std::atan2(dy, dx);
+                    float wave = std::cos(a * rays);
+                    float r = Length(dx, dy) / 126.0f;
+                    float on = std::clamp(wave * 3.0f, 0.0f, 1.0f);
+                    return Color(1.0f, 0.95f, 0.7f, on * 0.32f * std::pow(std::max(0.0f, 1.0f - r), 0.8f));
+                });
+            return c.Finish("rays");
+        },
+        false);
     return texture;
 }
 
-std::shared_ptr<engine::Texture> ResultBanner(int envType, bool won) {
+static std::shared_ptr<engine::Texture> ResultBannerNow(int envType, bool won) {
     static std::map<int, std::shared_ptr<engine::Texture>> made;
     int look = std::clamp(envType, 1, 5);
     int key = look * 2 + (won ? 1 : 0);
@@ -371,99 +398,125 @@ std::shared_ptr<engine::Texture> ResultBanner(int envType, bool won) {
     return made[key] = c.Finish(won ? "banner won" : "banner lost");
 }
 
+std::shared_ptr<engine::Texture> ResultBanner(int envType, bool won) {
+    static std::map<int, std::shared_ptr<engine::Texture>> later;
+    std::shared_ptr<engine::Texture>& texture = later[std::clamp(envType, 1, 5) * 2 + (won ? 1 : 0)];
+    if (!texture) {
+        texture = engine::Texture::Later([envType, won] { return ResultBannerNow(envType, won); }, false);
+    }
+    return texture;
+}
+
 const std::shared_ptr<engine::Texture>& VideoBadge() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(64, 64);
-        c.Fill([](P p) { return Circle(p, {32, 32}, 28); }, Color(1, 1, 1, 1));
-        c.Fill([](P p) { return Polygon(p, {{25, 18}, {47, 32}, {25, 46}}) - 2.0f; }, Hex(0xFF8A30));
-        return c.Finish("video badge");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(64, 64);
+            c.Fill([](P p) { return Circle(p, {32, 32}, 28); }, Color(1, 1, 1, 1));
+            c.Fill([](P p) { return Polygon(p, {{25, 18}, {47, 32}, {25, 46}}) - 2.0f; }, Hex(0xFF8A30));
+            return c.Finish("video badge");
+        },
+        false);
     return texture;
 }
 
 const std::shared_ptr<engine::Texture>& ClaimFace(int multiplier) {
-    static const std::shared_ptr<engine::Texture> two = [] {
-        Canvas c(480, 152);
-        c.Fill(
-            [](P p) {
-                return Box(p, {240, 76}, {236, 72}, 40);
-            },
-            Vertical(Hex(0x5BE37D), Hex(0x22A84A), 4, 148));
-        c.Fill([](P p) { return Box(p, {240, 40}, {220, 30}, 30); }, Color(1, 1, 1, 0.14f));
-        return c.Finish("claim 2x");
-    }();
-    static const std::shared_ptr<engine::Texture> five = [] {
-        Canvas c(480, 152);
-        c.Fill(
-            [](P p) {
-                return Box(p, {240, 76}, {236, 72}, 40);
-            },
-            Vertical(Hex(0xB58CFF), Hex(0x6A3FD6), 4, 148));
-        c.Fill([](P p) { return Box(p, {240, 40}, {220, 30}, 30); }, Color(1, 1, 1, 0.14f));
-        c.Fill([](P p) { return std::abs(Box(p, {240, 76}, {228, 64}, 34)) - 2.0f; }, Hex(0xFFC93C));
-        return c.Finish("claim 5x");
-    }();
+    static const std::shared_ptr<engine::Texture> two = engine::Texture::Later(
+        [] {
+            Canvas c(480, 152);
+            c.Fill(
+                [](P p) {
+                    return Box(p, {240, 76}, {236, 72}, 40);
+                },
+                Vertical(Hex(0x5BE37D), Hex(0x22A84A), 4, 148));
+            c.Fill([](P p) { return Box(p, {240, 40}, {220, 30}, 30); }, Color(1, 1, 1, 0.14f));
+            return c.Finish("claim 2x");
+        },
+        false);
+    static const std::shared_ptr<engine::Texture> five = engine::Texture::Later(
+        [] {
+            Canvas c(480, 152);
+            c.Fill(
+                [](P p) {
+                    return Box(p, {240, 76}, {236, 72}, 40);
+                },
+                Vertical(Hex(0xB58CFF), Hex(0x6A3FD6), 4, 148));
+            c.Fill([](P p) { return Box(p, {240, 40}, {220, 30}, 30); }, Color(1, 1, 1, 0.14f));
+            c.Fill([](P p) { return std::abs(Box(p, {240, 76}, {228, 64}, 34)) - 2.0f; }, Hex(0xFFC93C));
+            return c.Finish("claim 5x");
+        },
+        false);
     return multiplier == 5 ? five : two;
 }
 
 const std::shared_ptr<engine::Texture>& TapHand() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(96, 96);
-        auto finger = [](P p) { return Segment(p, {44, 20}, {44, 56}, 8); };
-        auto palm = [](P p) { return Box(p, {52, 66}, {18, 18}, 10); };
-        auto thumb = [](P p) { return Segment(p, {30, 62}, {36, 74}, 6); };
-        auto hand = [&](P p) { return std::min({finger(p), palm(p), thumb(p)}); };
-        c.Fill([](P p) { return std::abs(Circle(p, {44, 16}, 12)) - 2.0f; }, Color(1, 1, 1, 0.7f));
-        c.Fill([&](P p) { return hand(p) - 3.0f; }, Hex(0x34435E));
-        c.Fill(hand, Hex(0xFFFFFF));
-        c.Fill([](P p) { return Segment(p, {42, 18}, {42, 24}, 2.5f); }, Hex(0xF1E3D3));
-        return c.Finish("tap hand");
-    }();
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(96, 96);
+            auto finger = [](P p) { return Segment(p, {44, 20}, {44, 56}, 8); };
+            auto palm = [](P p) { return Box(p, {52, 66}, {18, 18}, 10); };
+            auto thumb = [](P p) { return Segment(p, {30, 62}, {36, 74}, 6); };
+            auto hand = [&](P p) { return std::min({finger(p), palm(p), thumb(p)}); };
+            c.Fill([](P p) { return std::abs(Circle(p, {44, 16}, 12)) - 2.0f; }, Color(1, 1, 1, 0.7f));
+            c.Fill([&](P p) { return hand(p) - 3.0f; }, Hex(0x34435E));
+            c.Fill(hand, Hex(0xFFFFFF));
+            c.Fill([](P p) { return Segment(p, {42, 18}, {42, 24}, 2.5f); }, Hex(0xF1E3D3));
+            return c.Finish("tap hand");
+        },
+        false);
     return texture;
 }
 
 const std::shared_ptr<engine::Texture>& Splash() {
-    static const std::shared_ptr<engine::Texture> texture = [] {
-        Canvas c(270, 480);
-        c.Fill([](P) { return -1.0f; }, Vertical(Hex(0x2A3F7A), Hex(0x111A36), 0, 480));
-        c.Fill([](P p) { return Circle(p, {135, 200}, 40); }, Color(1.0f, 0.85f, 0.5f, 0.35f), 90.0f);
-        // The hoop: a board, an orange ring and a net.
-        c.Fill([](P p) { return Box(p, {135, 150}, {62, 42}, 8); }, Hex(0xFFFFFF, 0.95f));
-        c.Fill([](P p) { return std::abs(Box(p, {135, 160}, {24, 18}, 3)) - 2.5f; }, Hex(0xFF4D5E));
-        for (int i = 0; i < 6; ++i) {
-            float x0 = 108.0f + static_cast<float>(i) * 11.0f;
-            c.Fill([x0](P p) { return Segment(p, {x0, 196}, {x0 + 6.0f, 236}, 1.2f); }, Color(1, 1, 1, 0.8f));
+    static const std::shared_ptr<engine::Texture> texture = engine::Texture::Later(
+        [] {
+            Canvas c(270, 480);
+            c.Fill([](P) { return -1.0f; }, Vertical(Hex(0x2A3F7A), Hex(0x111A36), 0, 480));
+            c.Fill([](P p) { return Circle(p, {135, 200}, 40); }, Color(1.0f, 0.85f, 0.5f, 0.35f), 90.0f);
+            // The hoop: a board, an orange ring and a net.
+            c.Fill([](P p) { return Box(p, {135, 150}, {62, 42}, 8); }, Hex(0xFFFFFF, 0.95f));
+            c.Fill([](P p) { return std::abs(Box(p, {135, 160}, {24, 18}, 3)) - 2.5f; }, Hex(0xFF4D5E));
+            for (int i = 0; i < 6; ++i) {
+                float x0 = 108.0f + static_cast<float>(i) * 11.0f;
+                c.Fill(
+                    [x0](P p) {
+                        return Segment(p, {x0, 196}, {x0 + 6.0f, 236}, 1.2f);
+                    },
+                    Color(1, 1, 1, 0.8f));
+                c.Fill(
+                    [x0](P p) {
+                        return Segment(p, {x0 + 11.0f, 196}, {x0 + 5.0f, 236}, 1.2f);
+                    },
+                    Color(1, 1, 1, 0.8f));
+            }
+            c.Fill([](P p) { return Box(p, {135, 196}, {32, 4}, 4); }, Hex(0xFF8A30));
+            // The ball, with its seams.
+            P ball{150, 290};
+            c.Fill([ball](P p) { return Circle(p, ball, 30); },
+                   Vertical(Hex(0xFFA04A), Hex(0xE0621A), 260, 320));
+            c.Fill([ball](P p) { return std::abs(Circle(p, ball, 30)) - 1.5f; }, Hex(0x6B2A08));
             c.Fill(
-                [x0](P p) {
-                    return Segment(p, {x0 + 11.0f, 196}, {x0 + 5.0f, 236}, 1.2f);
+                [ball](P p) {
+                    return std::max(Segment(p, {ball.x - 30, ball.y}, {ball.x + 30, ball.y}, 1.5f),
+                                    Circle(p, ball, 30));
                 },
-                Color(1, 1, 1, 0.8f));
-        }
-        c.Fill([](P p) { return Box(p, {135, 196}, {32, 4}, 4); }, Hex(0xFF8A30));
-        // The ball, with its seams.
-        P ball{150, 290};
-        c.Fill([ball](P p) { return Circle(p, ball, 30); }, Vertical(Hex(0xFFA04A), Hex(0xE0621A), 260, 320));
-        c.Fill([ball](P p) { return std::abs(Circle(p, ball, 30)) - 1.5f; }, Hex(0x6B2A08));
-        c.Fill(
-            [ball](P p) {
-                return std::max(Segment(p, {ball.x - 30, ball.y}, {ball.x + 30, ball.y}, 1.5f),
-                                Circle(p, ball, 30));
-            },
-            Hex(0x6B2A08));
-        c.Fill(
-            [ball](P p) {
-                return std::max(std::abs(Circle(p, {ball.x - 44, ball.y}, 34)) - 1.5f, Circle(p, ball, 30));
-            },
-            Hex(0x6B2A08));
-        c.Fill(
-            [ball](P p) {
-                return std::max(std::abs(Circle(p, {ball.x + 44, ball.y}, 34)) - 1.5f, Circle(p, ball, 30));
-            },
-            Hex(0x6B2A08));
-        // The court's floor.
-        c.Fill([](P p) { return 400.0f - p.y; }, Vertical(Hex(0xE9B774), Hex(0xB07D5B), 400, 480));
-        return c.Finish("splash");
-    }();
+                Hex(0x6B2A08));
+            c.Fill(
+                [ball](P p) {
+                    return std::max(std::abs(Circle(p, {ball.x - 44, ball.y}, 34)) - 1.5f,
+                                    Circle(p, ball, 30));
+                },
+                Hex(0x6B2A08));
+            c.Fill(
+                [ball](P p) {
+                    return std::max(std::abs(Circle(p, {ball.x + 44, ball.y}, 34)) - 1.5f,
+                                    Circle(p, ball, 30));
+                },
+                Hex(0x6B2A08));
+            // The court's floor.
+            c.Fill([](P p) { return 400.0f - p.y; }, Vertical(Hex(0xE9B774), Hex(0xB07D5B), 400, 480));
+            return c.Finish("splash");
+        },
+        false);
     return texture;
 }
 

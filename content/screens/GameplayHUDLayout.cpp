@@ -6,6 +6,7 @@
 
 #include "game/extras/Encourage.h"
 #include "game/extras/GameplayHUD.h"
+#include "game/extras/LocalizationManagerGameplay.h"
 #include "game/extras/Tutorial.h"
 
 #include "engine/core/GameObject.h"
@@ -224,6 +225,21 @@ BaseMenu* BuildGameplayHUD(engine::Transform* canvas) {
          .fontSize = 34},
     }};
     ui::BuildInto(built, built.root, plusOnes);
+    // The chase banner's text is localised at start; no match of this game shows it.
+    std::array<ui::Node, 2> chase{{
+        {.path = "HUD", .kind = Kind::Group, .stretch = true},
+        {.path = "HUD/CopChaseStarted",
+         .kind = Kind::Title,
+         .position = {0, 120},
+         .size = {320, 48},
+         .color = palette::WHITE,
+         .fontSize = 32},
+    }};
+    ui::BuildInto(built, built.root, chase);
+    built.object("HUD/CopChaseStarted")->SetActive(false);
+    // On the canvas, which is active from the start, while the match screen waits hidden.
+    auto* localization = canvas->gameObject()->AddComponent<LocalizationManagerGameplay>();
+    localization->canvas = built.root->transform();
     for (const char* hand : {"Tutorial/Left", "Tutorial/Right"}) {
         built.Get<engine::RawImage>(hand)->texture = UiArt::TapHand();
     }

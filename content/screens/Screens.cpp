@@ -2,9 +2,20 @@
 
 #include "content/UiArt.h"
 #include "content/UiBuilder.h"
+#include "content/screens/ScreenLayouts.h"
 
 #include "game/screens/BaseMenu.h"
+#include "game/screens/CrossPromoScreen.h"
+#include "game/screens/CustomizationScreen.h"
 #include "game/screens/DisplayComponents.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/NameScreen.h"
+#include "game/screens/NotEnoughDiamondsPopup.h"
+#include "game/screens/PersonalizedAdScreen.h"
+#include "game/screens/QuitPopup.h"
+#include "game/screens/RatePopupScreen.h"
+#include "game/screens/SettingsScreen.h"
+#include "game/screens/TournamentInfoScreen.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RawImage.h"
@@ -12,9 +23,25 @@
 #include <array>
 
 std::vector<BaseMenu*> BuildScreens(engine::Transform* canvas) {
+    // Full screens first, popups after them, so a popup is drawn over the screen it covers.
+    MainMenu* mainMenu = BuildMainMenu(canvas);
     std::vector<BaseMenu*> screens = {
-        BuildGameplayHUD(canvas),        BuildEndScreen(canvas),    BuildDiamondScreen(canvas),
-        BuildTournamentScreen(canvas),   BuildTrophyScreen(canvas), BuildQuitTournamentPopup(canvas),
+        BuildGameplayHUD(canvas),
+        BuildEndScreen(canvas),
+        BuildDiamondScreen(canvas),
+        BuildTournamentScreen(canvas),
+        BuildTrophyScreen(canvas),
+        mainMenu,
+        BuildCustomizationScreen(canvas),
+        BuildTournamentInfoScreen(canvas),
+        BuildSettingsScreen(canvas),
+        BuildNameScreen(canvas),
+        BuildNotEnoughDiamondsPopup(canvas),
+        BuildRatePopupScreen(canvas),
+        BuildCrossPromoScreen(canvas),
+        BuildPersonalizedAdScreen(canvas, mainMenu),
+        BuildQuitPopup(canvas),
+        BuildQuitTournamentPopup(canvas),
         BuildNoAdAvailablePopup(canvas),
     };
     BuildSplash(canvas);

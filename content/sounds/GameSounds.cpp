@@ -72,6 +72,15 @@ const EffectRecipe EFFECTS[] = {
     {"MenuSlide", Type::PlayOnce, 0.45f, 1, [](int) { return effects::MenuSlide(); }},
 };
 
+// The effect as the recipe names it, still without its clips.
+AudioManager::SoundEffect EmptyEffect(const EffectRecipe& recipe) {
+    AudioManager::SoundEffect effect;
+    effect.name = recipe.name;
+    effect.type = recipe.type;
+    effect.volume = recipe.volume;
+    return effect;
+}
+
 std::string ClipName(const EffectRecipe& recipe, int variant) {
     return recipe.variants == 1 ? recipe.name : std::string(recipe.name) + "_" + std::to_string(variant + 1);
 }
@@ -97,10 +106,7 @@ GameSounds Build(const ClipSource& source) {
         }
     }
     for (const EffectRecipe& recipe : EFFECTS) {
-        AudioManager::SoundEffect effect;
-        effect.name = recipe.name;
-        effect.type = recipe.type;
-        effect.volume = recipe.volume;
+        AudioManager::SoundEffect effect = EmptyEffect(recipe);
         for (int variant = 0; variant < recipe.variants; ++variant) {
             std::string name = ClipName(recipe, variant);
             effect.clips.push_back(source(name, [&] { return Finish(name, recipe.make(variant)); }));
@@ -266,10 +272,7 @@ GameSounds SilentGameSounds() {
     };
     GameSounds sounds;
     for (const EffectRecipe& recipe : EFFECTS) {
-        AudioManager::SoundEffect effect;
-        effect.name = recipe.name;
-        effect.type = recipe.type;
-        effect.volume = recipe.volume;
+        AudioManager::SoundEffect effect = EmptyEffect(recipe);
         for (int variant = 0; variant < recipe.variants; ++variant) {
             effect.clips.push_back(silence(ClipName(recipe, variant)));
         }

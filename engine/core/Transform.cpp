@@ -114,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("cannot parent " + name() + " under its own descendant " + parent->name());
         return;
     }
+    World::Get().HierarchyChanged();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -196,6 +197,7 @@ void Transform::SetSiblingIndex(int index) {
     if (!parentTransform) {
         return;
     }
+    World::Get().HierarchyChanged();
     auto& siblings = parentTransform->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));

@@ -15,6 +15,7 @@ World& World::Get() {
 }
 
 GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
+    HierarchyChanged();
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr));
     GameObject* raw = object.get();
     if (rect) {
@@ -37,6 +38,7 @@ GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
 }
 
 void World::Attached(Component* component) {
+    HierarchyChanged();
     component->creation = nextCreation++;
     allComponents.push_back(component);
     if (constructionDepth > 0) {
@@ -82,6 +84,7 @@ void World::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) co
 }
 
 void World::ObjectBecameActive(GameObject* object) {
+    HierarchyChanged();
     // Walk down, switching on every object whose own flag allows it; inactive branches stay off.
     std::vector<GameObject*> stack{object};
     std::vector<GameObject*> activated;
@@ -136,6 +139,7 @@ void World::ObjectBecameActive(GameObject* object) {
 }
 
 void World::ObjectBecameInactive(GameObject* object) {
+    HierarchyChanged();
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {
@@ -158,6 +162,7 @@ void World::ObjectBecameInactive(GameObject* object) {
 }
 
 void World::ComponentEnabledChanged(Component* c) {
+    HierarchyChanged();
     if (!c->owner->hierarchyActive || !c->awoken) {
         return;
     }
@@ -233,6 +238,7 @@ void World::RunLateUpdate() {
 }
 
 void World::Destroy(GameObject* object) {
+    HierarchyChanged();
     if (object->destroyed) {
         return;
     }
@@ -259,6 +265,7 @@ void World::Destroy(GameObject* object) {
 }
 
 void World::Destroy(Component* component) {
+    HierarchyChanged();
     if (component->destroyed) {
         return;
     }
@@ -280,6 +287,7 @@ void World::Destroy(Component* component) {
 
 void World::FreeDestroyed() {
     while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
+        HierarchyChanged();
         std::vector<Component*> components;
         components.swap(destroyedComponents);
         for (Component* c : components) {
@@ -332,6 +340,7 @@ void World::FreeDestroyed() {
 }
 
 void World::DestroyAll(bool includeKeptOnLoad) {
+    HierarchyChanged();
     std::vector<GameObject*> roots;
     for (const auto& o : allObjects) {
         if (!o->destroyed && !o->objectTransform->parentTransform && (includeKeptOnLoad || !o->keepOnLoad)) {
@@ -345,6 +354,7 @@ void World::DestroyAll(bool includeKeptOnLoad) {
 }
 
 GameObject* World::Copy(const GameObject& original, Transform* parent) {
+    HierarchyChanged();
     std::vector<GameObject*> sources;
     CollectSubtree(const_cast<GameObject*>(&original), sources);
     detail::HandleMap map;

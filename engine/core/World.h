@@ -44,6 +44,11 @@ public:
     /// True between the start and the end of App::Tick.
     bool inFrame = false;
 
+    /// Changes whenever objects, components, parents, sibling order, activity or enabled flags change, so a
+    /// list made from the hierarchy (the interface's elements) can be kept until it does.
+    std::uint64_t hierarchyVersion() const { return hierarchyChanges; }
+    void HierarchyChanged() { ++hierarchyChanges; }
+
     // Used by GameObject and Component.
     void Attached(Component* component);
     void ObjectBecameActive(GameObject* object);
@@ -87,6 +92,7 @@ private:
     std::uint64_t nextCreation = 1;
     RoutineId nextRoutineId = 1;
     int constructionDepth = 0;
+    std::uint64_t hierarchyChanges = 1;
     int routinePassDepth = 0;
     bool componentsRemoved = false;
 };

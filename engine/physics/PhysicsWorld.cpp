@@ -83,6 +83,41 @@ public:
     }
 };
 
+// Bullet keeps the contacts it predicts for fast bodies (continuous collision) in manifolds of its own until
+// the next substep; taking an object out of the world leaves them behind, pointing at it. They go with it,
+// so that nothing reads them once the object is freed.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void removeRigidBody(btRigidBody* body) override {
+        ForgetPredictedContactsOf(body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        if (btRigidBody::upcast(object)) {
+            removeRigidBody(btRigidBody::upcast(object));
+            return;
+        }
+        ForgetPredictedContactsOf(object);
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+
+private:
+    void ForgetPredictedContactsOf(const btCollisionObject* object) {
+        int kept = 0;
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+            btPersistentManifold* manifold = m_predictiveManifolds[i];
+            if (manifold->getBody0() == object || manifold->getBody1() == object) {
+                m_dispatcher1->releaseManifold(manifold);
+            } else {
+                m_predictiveManifolds[kept++] = manifold;
+            }
+        }
+        m_predictiveManifolds.resize(kept);
+    }
+};
+
 class DebugLines : public btIDebugDraw {
 public:
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
@@ -189,7 +224,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     Solver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     Filter filter;
     DebugLines lines;
     std::uint32_t layerMask[LAYER_COUNT];

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/core/World.h"
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
@@ -86,10 +87,11 @@ void Canvas::Paint(UiBatch& batch) {
         if (Graphic* graphic = element.graphic) {
             mesh.Clear();
             graphic->PopulateMesh(mesh);
-            for (const auto& component : graphic->gameObject()->components()) {
-                if (auto* modifier = dynamic_cast<MeshModifier*>(component.get());
-                    modifier && component->isActiveAndEnabled()) {
-                    modifier->ModifyMesh(mesh);
+            if (element.modifiers) {
+                for (const auto& [component, modifier] : *element.modifiers) {
+                    if (component->isActiveAndEnabled()) {
+                        modifier->ModifyMesh(mesh);
+                    }
                 }
             }
             for (UiVertex& vertex : mesh.vertices) {
@@ -183,51 +185,88 @@ std::vector<Canvas::Element> Canvas::CollectElements(bool forDrawing) const {
     if (!isActiveAndEnabled()) {
         return out;
     }
+    std::uint64_t version = World::Get().hierarchyVersion();
+    if (nodesVersion != version) {
+        nodes.clear();
+        Gather(*transform(), -1);
+        nodesVersion = version;
+    }
     Matrix4x4 fromWorld = transform()->worldToLocalMatrix();
-    Collect(*transform(), Matrix4x4::identity(), false, Rect{}, forDrawing, fromWorld, out);
+    // What each node hands to its children: the press scale of buttons above and the clip of masks above.
+    struct Passed {
+        Matrix4x4 press;
+        bool clipped = false;
+        Rect clip;
+    };
+    std::vector<Passed> passed(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Node& node = nodes[i];
+        Passed from = node.parent >= 0 ? passed[static_cast<std::size_t>(node.parent)] : Passed{};
+        if (node.rect) {
+            node.rect->UpdateAnchoring();
+        }
+        Matrix4x4 matrix = from.press * (fromWorld * node.transform->localToWorldMatrix());
+        Passed& mine = passed[i];
+        mine = from;
+        if (forDrawing && node.button && node.button->isActiveAndEnabled() &&
+            std::fabs(node.button->visualScale() - 1.0f) > 1e-4f) {
+            Vector2 pivot = ToCanvas(matrix, {0.0f, 0.0f});
+            mine.press = ScaleAbout(pivot, node.button->visualScale()) * from.press;
+            matrix = ScaleAbout(pivot, node.button->visualScale()) * matrix;
+        }
+        if (node.mask && node.rect) {
+            Rect own = Bounds(matrix, node.rect->rect());
+            mine.clip = mine.clipped ? Intersect(mine.clip, own) : own;
+            mine.clipped = true;
+        }
+        std::size_t g = 0, r = 0;
+        for (bool isGraphic : node.order) {
+            if (isGraphic) {
+                out.push_back(
+                    {node.graphics[g++], nullptr, matrix, mine.clipped, mine.clip, &node.modifiers});
+            } else {
+                out.push_back(
+                    {nullptr, node.renderers[r++], from.press * fromWorld, mine.clipped, mine.clip});
+            }
+        }
+    }
     return out;
 }
 
-void Canvas::Collect(const Transform& node, const Matrix4x4& press, bool clipped, Rect clip, bool forDrawing,
-                     const Matrix4x4& fromWorld, std::vector<Element>& out) const {
+void Canvas::Gather(const Transform& node, int parent) const {
     GameObject* object = node.gameObject();
     if (!object || !object->activeInHierarchy()) {
         return;
     }
-    if (RectTransform* rt = object->rectTransform()) {
-        rt->UpdateAnchoring();
-    }
-    Matrix4x4 matrix = press * (fromWorld * node.localToWorldMatrix());
-    Matrix4x4 childPress = press;
-    if (forDrawing) {
-        if (auto* button = object->GetComponent<Button>();
-            button && button->isActiveAndEnabled() && std::fabs(button->visualScale() - 1.0f) > 1e-4f) {
-            Vector2 pivot = ToCanvas(matrix, {0.0f, 0.0f});
-            childPress = ScaleAbout(pivot, button->visualScale()) * press;
-            matrix = ScaleAbout(pivot, button->visualScale()) * matrix;
-        }
-    }
+    Node entry;
+    entry.transform = &node;
+    entry.parent = parent;
+    entry.rect = object->rectTransform();
+    entry.button = object->GetComponent<Button>();
     if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
-        if (RectTransform* rt = object->rectTransform()) {
-            Rect own = Bounds(matrix, rt->rect());
-            clip = clipped ? Intersect(clip, own) : own;
-            clipped = true;
-        }
+        entry.mask = mask;
     }
     for (const auto& component : object->components()) {
         if (!component->alive() || !component->enabled()) {
             continue;
         }
+        if (auto* modifier = dynamic_cast<const MeshModifier*>(component.get())) {
+            entry.modifiers.emplace_back(component.get(), modifier);
+        }
         if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-            out.push_back({graphic, nullptr, matrix, clipped, clip});
+            entry.graphics.push_back(graphic);
+            entry.order.push_back(true);
         } else if (auto* renderer = dynamic_cast<MeshRenderer*>(component.get())) {
             // The cameras leave it to the canvas.
             renderer->SetDrawnInPlace(true);
-            out.push_back({nullptr, renderer, press * fromWorld, clipped, clip});
+            entry.renderers.push_back(renderer);
+            entry.order.push_back(false);
         }
     }
+    int index = static_cast<int>(nodes.size());
+    nodes.push_back(std::move(entry));
     for (const Transform* child : node.Children()) {
-        Collect(*child, childPress, clipped, clip, forDrawing, fromWorld, out);
+        Gather(*child, index);
     }
 }
 

@@ -6,12 +6,18 @@
 #include "engine/core/Vector2.h"
 #include "engine/render/UiBatch.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
+class Button;
 class Graphic;
+class MeshModifier;
 class MeshRenderer;
+class RectMask2D;
+class RectTransform;
 class Transform;
 
 /// The root of an interface: a reference frame of 360 x 640 units, origin at the centre, y up, scaled to
@@ -54,6 +60,9 @@ public:
     /// Maps a transform's local space to canvas units.
     Matrix4x4 CanvasMatrix(const Transform& transform) const;
 
+    /// The mesh modifiers (a shadow, an outline) on an object, each with its component.
+    using Modifiers = std::vector<std::pair<const Component*, const MeshModifier*>>;
+
     /// One thing to draw, in drawing order.
     struct Element {
         Graphic* graphic = nullptr;
@@ -65,9 +74,12 @@ public:
         bool clipped = false;
         /// In canvas units, when clipped.
         Rect clip;
+        /// The modifiers on the graphic's object; kept by the canvas until the hierarchy changes.
+        const Modifiers* modifiers = nullptr;
     };
     /// Every active, enabled graphic (and 3D renderer) under the canvas, first drawn first. With
-    /// `forDrawing`, pressed buttons shrink their contents; hit tests use the elements' true places.
+    /// `forDrawing`, pressed buttons shrink their contents; hit tests use the elements' true places. Which
+    /// elements there are is kept until the hierarchy changes; their places are worked out at every call.
     std::vector<Element> CollectElements(bool forDrawing) const;
 
     /// Root canvases that are active, in drawing order.
@@ -80,9 +92,27 @@ public:
     static Vector2 ToCanvas(const Matrix4x4& matrix, Vector2 local);
 
 private:
+    // An active object under the canvas, parents before children, with what it draws or does to the rest.
+    struct Node {
+        const Transform* transform = nullptr;
+        /// Index of the node above, -1 for the canvas itself.
+        int parent = -1;
+        RectTransform* rect = nullptr;
+        Button* button = nullptr;
+        RectMask2D* mask = nullptr;
+        /// Its graphics and renderers, in component order.
+        std::vector<Graphic*> graphics;
+        std::vector<MeshRenderer*> renderers;
+        /// Components in order: true for a graphic, false for a renderer.
+        std::vector<bool> order;
+        Modifiers modifiers;
+    };
+
     static void UpdateAnchoring(Transform& node);
-    void Collect(const Transform& node, const Matrix4x4& press, bool clipped, Rect clip, bool forDrawing,
-                 const Matrix4x4& fromWorld, std::vector<Element>& out) const;
+    void Gather(const Transform& node, int parent) const;
+
+    mutable std::vector<Node> nodes;
+    mutable std::uint64_t nodesVersion = 0;
 };
 
 } // namespace engine

@@ -44,9 +44,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, SpriteB
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
-    if (pixels.width <= 0.0f || pixels.height <= 0.0f) {
-        pixels = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-    }
+    sprite->whole = pixels.width <= 0.0f || pixels.height <= 0.0f;
     sprite->picture = std::move(texture);
     sprite->pixels = pixels;
     sprite->borders = border;
@@ -92,10 +90,18 @@ std::shared_ptr<Sprite> Sprite::Circle(float radius, float pixelsPerUnit) {
     return Create(texture, {}, pixelsPerUnit);
 }
 
+Rect Sprite::pixelRect() const {
+    if (whole && picture) {
+        return Rect(0, 0, static_cast<float>(picture->width()), static_cast<float>(picture->height()));
+    }
+    return pixels;
+}
+
 Vector2 Sprite::Uv(Vector2 point) const {
     float w = picture ? static_cast<float>(picture->width()) : 1.0f;
     float h = picture ? static_cast<float>(picture->height()) : 1.0f;
-    return {(pixels.x + point.x * pixels.width) / w, (pixels.y + (1.0f - point.y) * pixels.height) / h};
+    Rect r = pixelRect();
+    return {(r.x + point.x * r.width) / w, (r.y + (1.0f - point.y) * r.height) / h};
 }
 
 } // namespace engine

@@ -32,18 +32,23 @@ public:
 
     const std::shared_ptr<Texture>& texture() const { return picture; }
     /// In pixels from the texture's top left.
-    const Rect& pixelRect() const { return pixels; }
+    Rect pixelRect() const;
     const SpriteBorder& border() const { return borders; }
     /// Pixels of the picture per canvas unit.
     float pixelsPerUnit() const { return density; }
     /// The picture's size in canvas units.
-    Vector2 size() const { return {pixels.width / density, pixels.height / density}; }
+    Vector2 size() const {
+        Rect r = pixelRect();
+        return {r.width / density, r.height / density};
+    }
     /// A point of the picture (0 to 1 across the sprite, y up) as a texture coordinate (v from the top).
     Vector2 Uv(Vector2 point) const;
 
 private:
     std::shared_ptr<Texture> picture;
     Rect pixels;
+    // The whole texture: its size is read when first needed, so a picture made later is not made for it.
+    bool whole = false;
     SpriteBorder borders;
     float density = 1.0f;
 };

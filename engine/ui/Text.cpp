@@ -77,21 +77,21 @@ TextSettings Text::Settings() const {
     return settings;
 }
 
-Text::LayoutKey Text::CurrentKey() const {
-    RectTransform* rt = rectTransform();
-    return {text, font, Settings(), rt ? rt->rect() : Rect{}};
-}
-
 const TextMeasure& Text::measure() const {
     return MeasureFor(font);
 }
 
 const TextLayoutResult& Text::layout() const {
-    LayoutKey key = CurrentKey();
-    if (!cached || !(key == cachedKey)) {
-        cachedLayout = LayoutText(text, key.settings, key.rect, measure());
-        cachedKey = std::move(key);
+    // Compared field by field, so an unchanged text is not copied to find out.
+    RectTransform* rt = rectTransform();
+    Rect rect = rt ? rt->rect() : Rect{};
+    TextSettings settings = Settings();
+    if (!cached || cachedKey.text != text || cachedKey.font != font || !(cachedKey.settings == settings) ||
+        !(cachedKey.rect == rect)) {
+        cachedLayout = LayoutText(text, settings, rect, measure());
+        cachedKey = {text, font, settings, rect};
         cached = true;
+        ++layoutVersion;
     }
     return cachedLayout;
 }
@@ -131,12 +131,28 @@ void Text::PopulateMesh(UiMesh& mesh) const {
     if (!drawn) {
         return;
     }
-    float pixels = static_cast<float>(drawn->pixelSize());
+    // The quads are made again only when the layout, the font drawn from or the tint changed.
+    if (meshLayoutVersion != layoutVersion || meshFont.lock() != drawn || !(meshTint == tint)) {
+        cachedMesh.Clear();
+        AddGlyphQuads(laid, *drawn, cachedMesh);
+        meshLayoutVersion = layoutVersion;
+        meshFont = drawn;
+        meshTint = tint;
+    }
+    auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), cachedMesh.vertices.begin(), cachedMesh.vertices.end());
+    for (std::uint16_t index : cachedMesh.indices) {
+        mesh.indices.push_back(static_cast<std::uint16_t>(first + index));
+    }
+}
+
+void Text::AddGlyphQuads(const TextLayoutResult& laid, Font& drawn, UiMesh& mesh) const {
+    float pixels = static_cast<float>(drawn.pixelSize());
     for (const LaidGlyph& laidGlyph : laid.glyphs) {
         if (Invisible(laidGlyph.codePoint)) {
             continue;
         }
-        const Glyph* glyph = drawn->GetGlyph(laidGlyph.codePoint);
+        const Glyph* glyph = drawn.GetGlyph(laidGlyph.codePoint);
         if (!glyph || glyph->box.width <= 0.0f || glyph->box.height <= 0.0f) {
             continue;
         }

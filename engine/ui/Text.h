@@ -3,6 +3,7 @@
 #include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiMesh.h"
 
 #include <memory>
 #include <string>
@@ -50,13 +51,19 @@ private:
     };
     /// The layout settings made of this text's fields.
     TextSettings Settings() const;
-    LayoutKey CurrentKey() const;
     /// The font the glyphs are drawn from: its pixel size follows the canvas's scale.
     std::shared_ptr<Font> DrawFont() const;
+    void AddGlyphQuads(const TextLayoutResult& laid, Font& drawn, UiMesh& mesh) const;
 
     mutable LayoutKey cachedKey;
     mutable TextLayoutResult cachedLayout;
     mutable bool cached = false;
+    /// Counts the layouts made, so the glyphs' quads are kept while the layout and the font stay.
+    mutable std::uint64_t layoutVersion = 0;
+    mutable UiMesh cachedMesh;
+    mutable std::uint64_t meshLayoutVersion = 0;
+    mutable std::weak_ptr<Font> meshFont;
+    mutable Color meshTint;
 };
 
 } // namespace engine

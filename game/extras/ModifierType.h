@@ -6,21 +6,12 @@ enum class ModifierType { None = 0, Glove = 1, Wind = 2, Basketball = 3, AntiGra
 /// How many values ModifierType has, None included.
 inline constexpr int MODIFIER_TYPE_COUNT = 6;
 
+/// The values' own names, indexed by the value.
+inline constexpr const char* MODIFIER_TYPE_NAMES[MODIFIER_TYPE_COUNT] = {
+    "None", "Glove", "Wind", "Basketball", "AntiGravity", "MovingHoop"};
+
 /// The value's own name ("AntiGravity"), or "Unknown" for a number outside the enumeration.
 inline const char* GetModifierTypeName(ModifierType type) {
-    switch (type) {
-    case ModifierType::None:
-        return "None";
-    case ModifierType::Glove:
-        return "Glove";
-    case ModifierType::Wind:
-        return "Wind";
-    case ModifierType::Basketball:
-        return "Basketball";
-    case ModifierType::AntiGravity:
-        return "AntiGravity";
-    case ModifierType::MovingHoop:
-        return "MovingHoop";
-    }
-    return "Unknown";
+    int index = static_cast<int>(type);
+    return index >= 0 && index < MODIFIER_TYPE_COUNT ? MODIFIER_TYPE_NAMES[index] : "Unknown";
 }

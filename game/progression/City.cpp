@@ -14,22 +14,10 @@ constexpr int CITY_FIELD_COUNT = 10;
 constexpr int MIN_ENV_TYPE = 1;
 constexpr int MAX_ENV_TYPE = 5;
 
-const char* ModifierTypeName(ModifierType type) {
-    switch (type) {
-    case ModifierType::Glove:
-        return "Glove";
-    case ModifierType::Wind:
-        return "Wind";
-    case ModifierType::Basketball:
-        return "Basketball";
-    case ModifierType::AntiGravity:
-        return "AntiGravity";
-    case ModifierType::MovingHoop:
-        return "MovingHoop";
-    case ModifierType::None:
-        break;
-    }
-    return "None";
+// A number outside the enumeration is stored as no modifier.
+const char* StoredModifierName(ModifierType type) {
+    int index = static_cast<int>(type);
+    return MODIFIER_TYPE_NAMES[index > 0 && index < MODIFIER_TYPE_COUNT ? index : 0];
 }
 
 void Report(std::string* problem, std::string text) {
@@ -72,7 +60,7 @@ std::string City::GetStoredCityString() const {
     text += std::to_string(numGoldTrophiesRequired);
     for (ModifierType type : modifierTypes) {
         text += '#';
-        text += ModifierTypeName(type);
+        text += StoredModifierName(type);
     }
     text += '#';
     text += std::to_string(envType);
@@ -115,10 +103,9 @@ bool City::SetValuesFromStoredString(std::string_view stored, std::string* probl
 }
 
 ModifierType City::GetModifierTypeFromString(std::string_view enumString) {
-    for (ModifierType type : {ModifierType::Glove, ModifierType::Wind, ModifierType::Basketball,
-                              ModifierType::AntiGravity, ModifierType::MovingHoop}) {
-        if (enumString == ModifierTypeName(type)) {
-            return type;
+    for (int index = 1; index < MODIFIER_TYPE_COUNT; ++index) {
+        if (enumString == MODIFIER_TYPE_NAMES[index]) {
+            return static_cast<ModifierType>(index);
         }
     }
     return ModifierType::None;

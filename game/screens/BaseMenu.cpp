@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-std::uint64_t BaseMenu::backHandledFrame = 0;
+std::uint64_t BaseMenu::backHandledFrame = UINT64_MAX;
 
 void BaseMenu::Init() {
     if (engine::GameObject* canvas = engine::GameObject::Find("Canvas")) {

@@ -67,6 +67,9 @@ public:
     /// The entry animation has settled (its elements are at their final places).
     bool entryAnimationDone() const { return animationDone; }
 
+    /// Forgets which frame's back press was handled; the frame count starts again with a new game.
+    static void ForgetBackPress() { backHandledFrame = UINT64_MAX; }
+
     /// The Update of a screen that needs nothing else per frame.
     void Update() override { MyUpdate(); }
 

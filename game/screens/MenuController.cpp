@@ -4,12 +4,19 @@
 #include "game/services/AudioManager.h"
 #include "game/util/Trace.h"
 
+#include "engine/ui/Canvas.h"
+
 #include "engine/core/GameObject.h"
 
 MenuController* MenuController::instance = nullptr;
 
 void MenuController::Start() {
     instance = this;
+    BaseMenu::ForgetBackPress();
+    // Screens measure where their buttons sit while they set up, so the canvas is laid out first.
+    if (auto* canvas = GetComponent<engine::Canvas>()) {
+        canvas->UpdateFrame();
+    }
     for (const engine::Ref<BaseMenu>& ref : menusList) {
         if (BaseMenu* menu = ref.get()) {
             menu->Init();

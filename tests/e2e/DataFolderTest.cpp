@@ -1,8 +1,7 @@
 #include "tests/support/ProgramRunner.h"
+#include "tests/support/StoredValue.h"
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -58,22 +57,6 @@ private:
     int status = -1;
 };
 
-std::string StoredText(const std::string& store, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value;
-    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (s && sqlite3_step(s) == SQLITE_ROW) {
-            value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 int FilesAside(const std::string& folder) {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -89,11 +72,11 @@ TEST(DataFolder, ASecondGameOnAFolderInUseIsRefusedAndTheFirstKeepsItsProgress) 
     const std::string store = temp.path() + "/settings.sqlite";
     RunningGame first({"--headless", "--data-dir", temp.path()});
     // The first game is up once it has written its defaults.
-    for (int i = 0; i < 200 && StoredText(store, "playerName").empty(); ++i) {
+    for (int i = 0; i < 200 && StoredValue(store, "playerName").empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_EQ(StoredText(store, "playerName"), "Me");
-    const std::string tournament = StoredText(store, "currentTournamentAINames_0");
+    ASSERT_EQ(StoredValue(store, "playerName"), "Me");
+    const std::string tournament = StoredValue(store, "currentTournamentAINames_0");
 
     ProgramRun second = RunGameProgram("--headless --frames 5 --data-dir " + temp.path());
     EXPECT_EQ(second.status, 3) << second.output;
@@ -102,7 +85,7 @@ TEST(DataFolder, ASecondGameOnAFolderInUseIsRefusedAndTheFirstKeepsItsProgress) 
 
     EXPECT_EQ(first.Stop(), 0);
     EXPECT_EQ(FilesAside(temp.path()), 0);
-    EXPECT_EQ(StoredText(store, "currentTournamentAINames_0"), tournament) << "the first game's tournament";
+    EXPECT_EQ(StoredValue(store, "currentTournamentAINames_0"), tournament) << "the first game's tournament";
     ProgramRun after = RunGameProgram("--headless --frames 5 --data-dir " + temp.path());
     EXPECT_EQ(after.status, 0) << "the folder is free once the first game has gone\n" << after.output;
 }
@@ -119,7 +102,7 @@ TEST(DataFolder, TwoGamesStartingAtOnceOnAFreshFolderNeverLoseTheStore) {
         EXPECT_TRUE(statusB == 0 || statusB == 3) << statusB;
         EXPECT_TRUE(statusA == 0 || statusB == 0) << "one of them runs";
         EXPECT_EQ(FilesAside(temp.path()), 0);
-        EXPECT_EQ(StoredText(temp.path() + "/settings.sqlite", "playerName"), "Me");
+        EXPECT_EQ(StoredValue(temp.path() + "/settings.sqlite", "playerName"), "Me");
     }
 }
 
@@ -127,12 +110,12 @@ TEST(DataFolder, AnUnusableLogFileLeavesTheStoreAlone) {
     TempFolder temp("floppy-log");
     ASSERT_EQ(RunGameProgram("--headless --frames 5 --data-dir " + temp.path()).status, 0);
     const std::string store = temp.path() + "/settings.sqlite";
-    const std::string name = StoredText(store, "currentTournamentAINames_1");
+    const std::string name = StoredValue(store, "currentTournamentAINames_1");
     fs::remove(temp.path() + "/floppy-hoops.log");
     fs::create_directory(temp.path() + "/floppy-hoops.log");
     ProgramRun run = RunGameProgram("--headless --frames 5 --data-dir " + temp.path());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cannot open the log file"), std::string::npos) << run.output;
     EXPECT_EQ(FilesAside(temp.path()), 0);
-    EXPECT_EQ(StoredText(store, "currentTournamentAINames_1"), name);
+    EXPECT_EQ(StoredValue(store, "currentTournamentAINames_1"), name);
 }

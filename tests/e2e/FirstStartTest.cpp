@@ -53,8 +53,8 @@ TEST(FirstStart, WritesEveryDefaultOnceAndASecondStartChangesNothing) {
     ASSERT_EQ(RunGame(dataDir), 0);
     auto first = ReadStore(dataDir + "/settings.sqlite");
     // 10 counts and switches, 35 unlock flags, the tour and its finished flag, 14 tournament keys, the
-    // counter, and the ads consent (none until asked).
-    EXPECT_EQ(first.size(), 63u);
+    // counter, the ads consent (none until asked) and the main menu's cross-promotion offer.
+    EXPECT_EQ(first.size(), 64u);
     EXPECT_EQ(first["AdsConsent"], (std::pair<std::string, std::string>{"int", "0"}));
     EXPECT_EQ(first["playerName"], (std::pair<std::string, std::string>{"string", "Me"}));
     EXPECT_EQ(first["currentTour"].second.size(), 912u);

@@ -71,7 +71,7 @@ TEST(KillDuringPlay, AHundredKillsLeaveAWholeCoherentStoreEveryTime) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
         char killer[64];
         std::snprintf(killer, sizeof killer, "timeout -s KILL %.3f", killAfterMs(random) / 1000.0);
-        RunGameProgram("--headless --match --autoplay --mute --no-analytics --tournaments 50 --seed " +
+        RunGameProgram("--headless --autoplay --ai-still --mute --no-analytics --tournaments 50 --seed " +
                            std::to_string(kill) + " --data-dir " + temp.path(),
                        ProgramOutput::OutputOnly, killer);
 

@@ -1,4 +1,5 @@
 #include "tests/support/ProgramRunner.h"
+#include "tests/support/StoredValue.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -51,29 +52,13 @@ bool Store(const std::string& path, const std::map<std::string, int>& values) {
     return good;
 }
 
-std::string StoredText(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 // The final of a city with wind, the balls and reversed gravity, both pets along.
 TEST(MatchExtrasProgram, TheTraceShowsTheFinalsModifiersDiamondsAndPetsAndTheResultCountsTheDiamonds) {
     TempFolder temp("floppy-extras");
     const std::string folder = temp.path();
     ASSERT_EQ(RunGameProgram("--headless --frames 2 --mute --data-dir " + folder).status, 0);
     std::string store = folder + "/settings.sqlite";
-    std::string tourBefore = StoredText(store, "currentTour");
+    std::string tourBefore = StoredValue(store, "currentTour");
     ASSERT_FALSE(tourBefore.empty());
     ASSERT_TRUE(
         Store(store,
@@ -120,7 +105,7 @@ TEST(MatchExtrasProgram, TheTraceShowsTheFinalsModifiersDiamondsAndPetsAndTheRes
     ASSERT_TRUE(std::regex_search(run.output, result, line)) << run.output;
     EXPECT_EQ(std::stoi(result[2]), takenForUser);
     // The city was played for this run only.
-    EXPECT_EQ(StoredText(store, "currentTour"), tourBefore);
+    EXPECT_EQ(StoredValue(store, "currentTour"), tourBefore);
 }
 
 TEST(MatchExtrasProgram, CityAndRoundOutsideTheTourAreRefused) {

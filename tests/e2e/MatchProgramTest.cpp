@@ -1,7 +1,7 @@
 #include "tests/support/ProgramRunner.h"
+#include "tests/support/StoredValue.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,26 +10,6 @@
 #include <string>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string StoredValue(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
-} // namespace
 
 TEST(MatchProgram, AnUnattendedMatchPrintsItsResultAndRecordsTheRound) {
     for (int seed : {3, 17}) {

@@ -14,12 +14,6 @@ TEST(Monkey, TwoMinutesOfRandomPlayBreakNoRule) {
         ProgramRun run = RunGameProgram(std::string("--headless --mute --no-analytics --monkey 120 --seed ") +
                                             seed + " --data-dir " + folder.path(),
                                         ProgramOutput::OutputOnly);
-        if (run.output.starts_with(
-                "monkey: a full screen at the bottom of the screen stack failed at t=0.07\n") &&
-            run.output.find(" 0 screens visited") != std::string::npos) {
-            GTEST_SKIP() << "the game opens on a screen it does not have (no main menu in this build yet):\n"
-                         << run.output;
-        }
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(
             std::regex_search(run.output, std::regex("monkey: 7200 frames, [1-9][0-9]* screens visited, "

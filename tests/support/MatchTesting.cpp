@@ -7,11 +7,13 @@
 #include "game/match/Player.h"
 #include "game/match/PlayerInfo.h"
 #include "game/progression/GameData.h"
+#include "game/screens/MenuController.h"
 #include "game/services/AudioManager.h"
 #include "game/util/StartOrder.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -28,6 +30,10 @@ GameplayManager* StartPlay(TestWorld& world) {
     GameplayManager* match = GameplayManager::instance;
     if (!match) {
         return nullptr;
+    }
+    // The main menu goes, as its play button would take it away, so it is not drawn over the court.
+    if (MenuController* menus = MenuController::instance) {
+        menus->ClearMenusList();
     }
     match->StartGameplay();
     world.StepUntil([match] { return match->GetGameplayStarted(); }, 400);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using engine::Vector2;
 
 namespace {
@@ -150,4 +153,54 @@ TEST(RectTransform, ElementsAnchoredToAnEdgeFollowItWhenTheFrameGrows) {
     EXPECT_NEAR(max.y, 390.0f, 1e-3f);
     EXPECT_NEAR(min.y, 330.0f, 1e-3f);
     EXPECT_NEAR(max.x - min.x, 360.0f, 1e-3f);
+}
+
+TEST(Canvas, TheKeptElementListFollowsEveryChangeOfTheHierarchy) {
+    TestWorld world;
+    uitest::UiScene ui = uitest::MakeUiScene();
+    engine::GameObject* a = uitest::MakeBox("A", ui.canvas->transform(), {0, 0}, {10, 10});
+    engine::GameObject* b = uitest::MakeBox("B", ui.canvas->transform(), {0, 0}, {10, 10});
+    engine::GameObject* c = uitest::MakeBox("C", a->transform(), {0, 0}, {10, 10});
+    world.Step();
+    auto names = [&] {
+        std::string list;
+        for (const engine::Canvas::Element& e : ui.canvas->CollectElements(false)) {
+            list += e.graphic ? e.graphic->gameObject()->name() : "?";
+        }
+        return list;
+    };
+    EXPECT_EQ(names(), "ACB");
+    // Asked again with nothing changed, the same list; the places still follow the elements.
+    EXPECT_EQ(names(), "ACB");
+    a->rectTransform()->SetAnchoredPosition({40, 0});
+    EXPECT_FLOAT_EQ(ui.canvas->CollectElements(false)[1].matrix(0, 3), 40.0f);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    engine::GameObject* d = nullptr;
+    const Step steps[] = {
+        {"a child hidden", [&] { c->SetActive(false); }, "AB"},
+        {"shown again", [&] { c->SetActive(true); }, "ACB"},
+        {"a graphic switched off", [&] { b->GetComponent<engine::Image>()->SetEnabled(false); }, "AC"},
+        {"switched on", [&] { b->GetComponent<engine::Image>()->SetEnabled(true); }, "ACB"},
+        {"moved to the end", [&] { a->transform()->SetAsLastSibling(); }, "BAC"},
+        {"moved under another", [&] { c->transform()->SetParent(b->transform(), false); }, "BCA"},
+        {"a new one",
+         [&] {
+             d = uitest::MakeBox("D", ui.canvas->transform(), {0, 0}, {10, 10});
+         },
+         "BCAD"},
+        {"destroyed", [&] { engine::Destroy(d); }, "BCA"},
+        {"a parent hidden", [&] { b->SetActive(false); }, "A"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(names(), step.expected);
+        world.Step();
+        EXPECT_EQ(names(), step.expected);
+    }
 }

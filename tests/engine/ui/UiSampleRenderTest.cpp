@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,8 @@ namespace {
 class UiSampleFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
         std::string why;
-        window = engine::Window::Create(settings, why);
-        ASSERT_TRUE(window) << why;
-        renderer = engine::GlRenderer::Create(*window);
-        ASSERT_TRUE(renderer);
-        renderer->SetPresents(false);
+        ASSERT_TRUE(OpenHiddenRenderer(window, renderer, why, -1)) << why;
         engine::App::AddSubsystem(window.get());
         engine::App::AddSubsystem(renderer.get());
         world.LoadGameScene(UI_SAMPLE_SCENE);

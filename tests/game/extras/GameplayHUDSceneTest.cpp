@@ -118,7 +118,7 @@ TEST(GameplayHUD, TheBackKeyPausesOnlyARunningMatchAndTheQuitPopupResumesOrLeave
     world.Step(2);
     world.StepSeconds(1.5f);
     Press(world, MenuType::QuitTournamentScreen, "Panel/OKButton");
-    EXPECT_TRUE(MenuController::instance->currentMenus.empty()) << "on to the main menu";
+    EXPECT_TRUE(MenuController::instance->IsOnTop(MenuType::MainMenuScreen)) << "on to the main menu";
     EXPECT_FALSE(match->GetGameplayStarted()) << "the match is dropped";
     EXPECT_EQ(GameStateManager::instance->GetCurrentTournament().GetStatus(), TournamentStatus::NotStarted);
 }
@@ -173,4 +173,14 @@ TEST(GameplayHUD, AModifierNamePopsInAndARestartBeginsSmallAgain) {
     EXPECT_LT(std::abs(Hud()->modifierNameGroup->localScale().x), 0.011f) << "back to nothing at once";
     world.StepSeconds(2.2f);
     EXPECT_NEAR(Hud()->modifierNameGroup->localScale().x, 0.01f, 1e-4f) << "out again after 2 s";
+}
+
+TEST(GameplayHUD, TheChaseBannerTakesItsLocalisedTextWhenTheSceneStarts) {
+    TestWorld world;
+    MatchTesting::LoadMain(world);
+    engine::Transform* hud = GameplayHUD::instance ? GameplayHUD::instance->transform() : nullptr;
+    ASSERT_NE(hud, nullptr);
+    engine::Transform* banner = hud->Find("HUD/CopChaseStarted");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->gameObject()->GetComponent<engine::Text>()->text, "EVADE THE COPS!");
 }

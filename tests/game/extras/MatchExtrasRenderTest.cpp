@@ -5,20 +5,17 @@
 #include "game/match/GameplayManager.h"
 #include "tests/support/ExtrasTesting.h"
 #include "tests/support/MatchTesting.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/TestWorld.h"
 
-#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,28 +26,15 @@ namespace {
 
 // The game scene drawn into a hidden window at chosen moments of a seeded match in which nobody jumps;
 // between the shots nothing is drawn.
-class ExtrasShots : public ::testing::Test {
+class ExtrasShots : public RenderShots {
 protected:
     void SetUp() override {
-        engine::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        settings.samples = 0;
-        std::string why;
-        window = engine::Window::Create(settings, why);
-        ASSERT_TRUE(window) << why;
-        renderer = engine::GlRenderer::Create(*window);
-        ASSERT_TRUE(renderer);
-        renderer->SetPresents(false);
-        folder = std::string(FLOPPY_BINARY_DIR) + "/Testing";
-        std::filesystem::create_directories(folder);
+        RenderShots::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         world = std::make_unique<TestWorld>(6);
         MatchTesting::LoadMain(*world);
-    }
-    void TearDown() override {
-        world.reset();
-        renderer.reset();
-        window.reset();
     }
 
     GameplayManager& Start(int city, int round, ExtrasTesting::Pets pets = {}) {
@@ -62,16 +46,7 @@ protected:
     }
 
     const engine::FrameImage& Shoot(const std::string& name) {
-        engine::App::AddSubsystem(window.get());
-        engine::App::AddSubsystem(renderer.get());
-        renderer->CaptureNextFrame();
-        world->Step();
-        engine::App::RemoveSubsystem(renderer.get());
-        engine::App::RemoveSubsystem(window.get());
-        const engine::FrameImage* frame = renderer->capturedFrame();
-        EXPECT_NE(frame, nullptr);
-        shots.push_back(frame ? *frame : engine::FrameImage{});
-        EXPECT_TRUE(shots.back().WritePng(folder + "/" + name + ".png"));
+        shots.push_back(RenderShots::Shoot(name));
         return shots.back();
     }
 
@@ -95,10 +70,6 @@ protected:
         return changed;
     }
 
-    std::unique_ptr<TestWorld> world;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::string folder;
     // A deque keeps the earlier shots in place as new ones come.
     std::deque<engine::FrameImage> shots;
 };

@@ -8,21 +8,19 @@
 #include "game/match/HoopController.h"
 #include "game/match/Player.h"
 #include "game/screens/SetEnvironment.h"
+#include "game/screens/MenuController.h"
 #include "tests/support/MatchTesting.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/TestWorld.h"
 
-#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,50 +29,27 @@ using namespace MatchTesting;
 
 namespace {
 
-struct Rgb {
-    int r;
-    int g;
-    int b;
-};
-
-Rgb Split(std::uint32_t pixel) {
-    return {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF),
-            static_cast<int>((pixel >> 8) & 0xFF)};
-}
-
 constexpr std::uint64_t SEED = 4;
 
 // The game scene drawn into a hidden window at chosen frames of a seeded, unattended match. Between the
 // shots nothing is drawn, so the match runs at the speed of the headless game, and drawing changes
 // nothing of the match: the frames are those of a run that draws nothing.
-class MatchShots : public ::testing::Test {
+class MatchShots : public RenderShots {
 protected:
-    void SetUp() override {
-        engine::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        settings.samples = 0;
-        std::string why;
-        window = engine::Window::Create(settings, why);
-        ASSERT_TRUE(window) << why;
-        renderer = engine::GlRenderer::Create(*window);
-        ASSERT_TRUE(renderer);
-        renderer->SetPresents(false);
-        folder = std::string(FLOPPY_BINARY_DIR) + "/Testing";
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        world.reset();
-        renderer.reset();
-        window.reset();
-    }
-
     // A fresh seeded world with the match started; frames are counted from the start.
     GameplayManager& StartUnattended() {
         world = std::make_unique<TestWorld>(SEED);
         GameplayManager& match = *LoadMain(*world);
         engine::GameObject::Create("Autoplay")->AddComponent<AutoplayController>();
+        // As the main menu's play button does: the menus go, the match and its screen come.
+        MenuController* menus = MenuController::instance;
+        if (menus) {
+            menus->ClearMenusList();
+        }
         match.StartGameplay();
+        if (menus) {
+            menus->ShowMenu(MenuType::GameplayHUD, "");
+        }
         frames = 0;
         return match;
     }
@@ -88,33 +63,17 @@ protected:
 
     // Draws the next frame and keeps it as a picture.
     const engine::FrameImage& Shoot(const std::string& name) {
-        engine::App::AddSubsystem(window.get());
-        engine::App::AddSubsystem(renderer.get());
-        renderer->CaptureNextFrame();
-        world->Step();
+        const engine::FrameImage& frame = RenderShots::Shoot(name);
         ++frames;
-        engine::App::RemoveSubsystem(renderer.get());
-        engine::App::RemoveSubsystem(window.get());
-        const engine::FrameImage* frame = renderer->capturedFrame();
-        EXPECT_NE(frame, nullptr);
-        static engine::FrameImage none;
-        if (!frame) {
-            return none;
-        }
-        EXPECT_TRUE(frame->WritePng(folder + "/" + name + ".png"));
-        return *frame;
+        return frame;
     }
 
     // The colour drawn where a world point lands.
     static Rgb At(const engine::FrameImage& frame, const Vector3& world) {
         Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-        return Split(frame.At(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+        return SplitPixel(frame.At(static_cast<int>(screen.x), static_cast<int>(screen.y)));
     }
 
-    std::unique_ptr<TestWorld> world;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::string folder;
     int frames = 0;
 };
 
@@ -185,6 +144,10 @@ TEST_F(MatchShots, MidFlopAndAtABasket) {
 TEST_F(MatchShots, EachOfTheFiveArenaLooksHasItsOwnFloorWallAndBackdrop) {
     world = std::make_unique<TestWorld>(SEED);
     LoadMain(*world);
+    // The arena alone, without the main menu over it.
+    if (MenuController* menus = MenuController::instance) {
+        menus->ClearMenusList();
+    }
     auto* look = engine::GameObject::Find("Enviornment")->GetComponent<SetEnvironment>();
     ASSERT_NE(look, nullptr);
     struct Sample {

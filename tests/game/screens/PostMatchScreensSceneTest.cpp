@@ -288,7 +288,10 @@ TEST(PostMatchScreens, TrophyDiamondsArePaidOnlyAfterAWatchedVideoAndANewTournam
         }
         EXPECT_EQ(State().GetCurrentTournament().GetStatus(), TournamentStatus::NotStarted)
             << "a new tournament";
-        EXPECT_TRUE(MenuController::instance->currentMenus.empty())
-            << "on to the main menu, which is elsewhere";
+        // The main menu is the full screen now (a first start's consent popup may be over it).
+        MenuController* menus = MenuController::instance;
+        ASSERT_FALSE(menus->currentMenus.empty());
+        EXPECT_EQ(menus->currentMenus.front().get(), menus->FindMenu(MenuType::MainMenuScreen))
+            << "on to the main menu";
     }
 }

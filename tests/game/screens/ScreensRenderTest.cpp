@@ -4,20 +4,17 @@
 #include "game/screens/BaseMenu.h"
 #include "game/screens/MenuController.h"
 #include "tests/support/MatchTesting.h"
+#include "tests/support/RenderShots.h"
 #include "tests/support/ScreenFlow.h"
 #include "tests/support/TestWorld.h"
 
-#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,53 +22,17 @@ using namespace ScreenFlow;
 
 namespace {
 
-struct Rgb {
-    int r;
-    int g;
-    int b;
-};
-
 // The screens drawn into a hidden window at chosen moments; the pictures go to build/Testing.
-class ScreenShotsTest : public ::testing::Test {
+class ScreenShotsTest : public RenderShots {
 protected:
     void SetUp() override {
-        engine::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        settings.samples = 0;
-        std::string why;
-        window = engine::Window::Create(settings, why);
-        ASSERT_TRUE(window) << why;
-        renderer = engine::GlRenderer::Create(*window);
-        ASSERT_TRUE(renderer);
-        renderer->SetPresents(false);
-        folder = std::string(FLOPPY_BINARY_DIR) + "/Testing";
-        std::filesystem::create_directories(folder);
+        RenderShots::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         world = std::make_unique<TestWorld>(5);
         AddServices(0);
         MatchTesting::LoadMain(*world);
-    }
-    void TearDown() override {
-        world.reset();
-        renderer.reset();
-        window.reset();
-    }
-
-    const engine::FrameImage& Shoot(const std::string& name) {
-        engine::App::AddSubsystem(window.get());
-        engine::App::AddSubsystem(renderer.get());
-        renderer->CaptureNextFrame();
-        world->Step();
-        engine::App::RemoveSubsystem(renderer.get());
-        engine::App::RemoveSubsystem(window.get());
-        const engine::FrameImage* frame = renderer->capturedFrame();
-        static engine::FrameImage none;
-        EXPECT_NE(frame, nullptr);
-        if (!frame) {
-            return none;
-        }
-        EXPECT_TRUE(frame->WritePng(folder + "/" + name + ".png"));
-        return *frame;
     }
 
     // The colour drawn near the right end of a screen's element (a button's face, clear of its caption).
@@ -87,17 +48,11 @@ protected:
         engine::Vector2 pixel =
             canvas->CanvasToScreen(engine::Canvas::ToCanvas(canvas->CanvasMatrix(*element), local));
         std::uint32_t p = frame.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
-        return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF),
-                static_cast<int>((p >> 8) & 0xFF)};
+        return SplitPixel(p);
     }
 
     static bool Green(const Rgb& c) { return c.g > 150 && c.r < 120 && c.b < 140; }
     static bool Red(const Rgb& c) { return c.r > 180 && c.g < 120; }
-
-    std::unique_ptr<TestWorld> world;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::string folder;
 };
 
 } // namespace

@@ -110,6 +110,8 @@ TEST(AdsManager, SwitchedOffAdsSkipInterstitialsAndBannersButNotVideos) {
     TestWorld world;
     Ads ads = Load(world, engine::AdFill::Ready);
     GameStateManager::instance->SetAdsEnabled(false);
+    // The main menu asked for the banner while ads were on; only what is asked from now on counts.
+    ads.manager->HideBanner();
     ads.manager->ShowAd(AdsManager::INTERSTITIAL, AdPlacement::GameEndInterstitial);
     EXPECT_EQ(ads.provider->shownAd(), nullptr);
     ads.manager->LoadBanner();
