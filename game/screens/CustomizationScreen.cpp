@@ -13,6 +13,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/util/Trace.h"
+#include "game/extras/FXManager.h"
 
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
@@ -792,6 +793,9 @@ engine::Routine CustomizationScreen::UnlockRoutine(int price) {
     SetScreen();
     unlockRunning = false;
     PlaySound("TrophyTrumpet");
+    if (FXManager::instance) {
+        FXManager::instance->CustomizationMenuConfetti();
+    }
 }
 
 engine::Routine CustomizationScreen::PopSlot(engine::Ref<engine::Transform> slot) {
@@ -825,6 +829,9 @@ void CustomizationScreen::PlayAdButtonCallback() {
 void CustomizationScreen::CustomizationScreenAdFinished(bool value) {
     GameTuningValues* tuning = GameTuningValues::instance;
     if (value) {
+        if (FXManager::instance && diamondValue) {
+            FXManager::instance->DiamondCollected(diamondValue->transform()->position());
+        }
         PlaySound("DiamondScreenReward");
         if (GameStateManager::instance && tuning) {
             GameStateManager::instance->AddDiamonds(tuning->GetCustomizationScreenAdReward());

@@ -13,6 +13,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/util/MyMath.h"
+#include "game/extras/FXManager.h"
 
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
@@ -426,6 +427,9 @@ engine::Routine MainMenu::CrossPromoReward() {
     if (group) {
         group->gameObject()->SetActive(false);
         group->SetPosition(start);
+    }
+    if (FXManager::instance) {
+        FXManager::instance->DiamondCollected(end);
     }
     if (AudioManager::instance) {
         AudioManager::instance->PlaySoundEffect("DiamondScreenReward");

@@ -10,6 +10,7 @@
 #include "game/services/AudioManager.h"
 #include "game/util/MyMath.h"
 #include "game/util/Trace.h"
+#include "game/extras/FXManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -141,6 +142,9 @@ void TournamentInfoScreen::Enable(const std::string& arguments) {
             cityDescription->text = "You advanced to the next city! You're one step closer to the top!";
         }
         PlaySound("TrophyTrumpet");
+        if (FXManager::instance) {
+            FXManager::instance->MenuConfetti();
+        }
         Show("CitiesView", false);
     } else {
         SetShown(panelGlow, false);

@@ -1,3 +1,4 @@
+#include "game/extras/FXManager.h"
 #include "game/screens/TournamentInfoScreen.h"
 
 #include "game/progression/GameStateManager.h"
@@ -160,10 +161,14 @@ TEST_F(TourMapTest, AfterTheFourthCityTheHoopItGaveLeadsToTheCustomizationScreen
     EXPECT_EQ(GameStateManager::instance->GetCityUnlockType(), CityUnlockType::None);
 }
 
-TEST_F(TourMapTest, ACityWithoutAnUnlockGoesStraightBackToTheMainMenu) {
+TEST_F(TourMapTest, ACityWithoutAnUnlockCelebratesThenGoesStraightBackToTheMainMenu) {
     ReachCity(1);
+    ASSERT_TRUE(FXManager::instance && FXManager::instance->particlesGroup);
+    int effects = FXManager::instance->particlesGroup->childCount();
     scene.menus()->ClearMenusList();
     scene.menus()->ShowMenu(MenuType::TournamentInfoScreen, "unlocked");
+    EXPECT_EQ(FXManager::instance->particlesGroup->childCount(), effects + 1)
+        << "the reached city's confetti";
     scene.Back();
     EXPECT_TRUE(scene.OnTop(MenuType::MainMenuScreen));
 }
