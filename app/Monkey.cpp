@@ -71,7 +71,7 @@ void Monkey::Tap(float x, float y) {
     engine::Vector2 pixel{x, y};
     engine::Input::QueueMouseMove(pixel);
     engine::Input::QueueMouseButton(0, true, pixel);
-    releases.push_back({0, 0.0f});
+    pointerDown = true;
 }
 
 void Monkey::PressButtonOfTopScreen() {
@@ -93,11 +93,10 @@ void Monkey::PressButtonOfTopScreen() {
 
 void Monkey::BeforeFrame(double frameTime) {
     // Buttons and keys pressed last frame come up now.
-    for (const auto& release : releases) {
-        (void)release;
+    if (pointerDown) {
         engine::Input::QueueMouseButton(0, false, engine::Input::pointerPosition());
+        pointerDown = false;
     }
-    releases.clear();
     for (engine::Key key : KEYS) {
         if (engine::Input::GetKey(key)) {
             engine::Input::QueueKey(key, false);

@@ -46,7 +46,8 @@ private:
     Mode mode = Mode::Human;
     double modeLeft = 0.0;
     double nextAction = 0.0;
-    std::vector<std::pair<int, float>> releases;
+    /// A tap of this frame lets go in the next.
+    bool pointerDown = false;
     bool awayNow = false;
 
     std::set<std::string> screensVisited;
