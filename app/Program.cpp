@@ -3,6 +3,7 @@
 #include "app/Monkey.h"
 #include "app/ScreenAutoplay.h"
 #include "content/HouseAds.h"
+#include "content/MenuArt.h"
 #include "content/Scenes.h"
 #include "game/match/AIController.h"
 #include "game/match/AutoplayController.h"
@@ -647,6 +648,8 @@ int RunProgram(int argc, char** argv) {
     // Where nothing can be heard no sound is made; elsewhere the sounds are read or made on other threads
     // while the window opens.
     PrepareGameSounds({.cacheFolder = folders.cache, .silent = options.headless || options.mute});
+    // The menus' costliest pictures are painted on other cores meanwhile too.
+    MenuArt::MakeAhead();
 
     std::uint64_t seed = options.seed.value_or(std::random_device{}());
     engine::Log::Message("seed " + std::to_string(seed));

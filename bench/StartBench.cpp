@@ -1,6 +1,7 @@
 // Launch to the first interactive frame: the program is started with --frames 2 (the boot frame, then the
 // first frame of the game scene, started and drawn) and timed until it has exited, so the figure also holds
 // its shutdown. Windowed runs need a display: xvfb-run -s "-screen 0 1280x1024x24" build/bench/StartBench
+// FLOPPY_START_PROGRAM names another build's program to time instead (for comparing two builds in turns).
 #include "tests/support/ProgramRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,9 @@ namespace {
 // One run of the game with its output dropped; seconds from launch to exit, or a negative number when it
 // did not start or did not end well.
 double TimedRun(std::vector<std::string> arguments) {
-    std::string program = std::string(FLOPPY_BINARY_DIR) + "/floppy-hoops";
+    const char* other = std::getenv("FLOPPY_START_PROGRAM");
+    std::string program =
+        other && *other ? std::string(other) : std::string(FLOPPY_BINARY_DIR) + "/floppy-hoops";
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {

@@ -254,7 +254,7 @@ std::shared_ptr<engine::Texture> BackdropNow(int envType) {
     return Make(w, h, std::move(p), "backdrop" + std::to_string(envType), false, true);
 }
 
-std::shared_ptr<engine::Texture> Crowd(int seed) {
+std::shared_ptr<engine::Texture> CrowdNow(int seed) {
     const int w = 512;
     const int h = 96;
     const int perTile = 12;
@@ -383,7 +383,7 @@ std::shared_ptr<engine::Texture> BoardsNow(Color base, Color accent) {
     return Make(w, h, std::move(p), "boards", true);
 }
 
-// The arena's looks are made when first drawn: only one of the five is on show at a time. All are opaque.
+// The arena's pictures are made when first drawn: only one of the five looks is on show at a time.
 std::shared_ptr<engine::Texture> Planks(Color light, Color seam) {
     return engine::Texture::Later([=] { return PlanksNow(light, seam); }, true);
 }
@@ -398,6 +398,11 @@ std::shared_ptr<engine::Texture> WallPanels(Color base) {
 
 std::shared_ptr<engine::Texture> Boards(Color base, Color accent) {
     return engine::Texture::Later([=] { return BoardsNow(base, accent); }, true);
+}
+
+// Only people and their edges are drawn: the row has clear texels.
+std::shared_ptr<engine::Texture> Crowd(int seed) {
+    return engine::Texture::Later([=] { return CrowdNow(seed); }, false);
 }
 
 } // namespace ArtTextures

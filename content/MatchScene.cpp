@@ -200,8 +200,8 @@ void AddCourt() {
               {30.0f, 1.2f, 0.4f});
     Draw(stands, tiers.Build(), standsMaterial);
     auto* crowd = stands->AddComponent<ArenaCrowd>();
+    // The rows' materials are copies of this one, each with its own row of people.
     auto crowdMaterial = Unlit("Crowd", Color::white());
-    crowdMaterial->SetTexture(ArtTextures::Crowd(1));
     crowdMaterial->textureScale = {3.5f, 1.0f};
     for (int i = 0; i < 3; ++i) {
         // Nearer rows are drawn after the further ones.

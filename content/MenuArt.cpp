@@ -7,7 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace MenuArt {
 
@@ -138,16 +143,27 @@ void Outlined(Sketch& s, const Sketch::Distance& d, Color fill, float outline) {
     s.Shape(d, fill);
 }
 
-// Each picture is painted once and shared.
-template <class Make> PictureRef Cached(const std::string& key, Make make) {
-    static std::map<std::string, PictureRef> pictures;
-    auto found = pictures.find(key);
-    if (found != pictures.end()) {
-        return found->second;
+// Each picture is painted once and shared, by whichever thread asks first (MakeAhead's, or the scene's);
+// a thread that asks while another paints it waits for that picture.
+PictureRef Cached(const std::string& key, const std::function<PictureRef()>& make) {
+    struct Slot {
+        std::once_flag once;
+        PictureRef picture;
+    };
+    // Never freed, so a picture still being painted as the program ends touches nothing destroyed.
+    static auto* mutex = new std::mutex();
+    static auto* pictures = new std::map<std::string, std::unique_ptr<Slot>>();
+    Slot* slot = nullptr;
+    {
+        std::lock_guard lock(*mutex);
+        std::unique_ptr<Slot>& found = (*pictures)[key];
+        if (!found) {
+            found = std::make_unique<Slot>();
+        }
+        slot = found.get();
     }
-    PictureRef made = make();
-    pictures.emplace(key, made);
-    return made;
+    std::call_once(slot->once, [&] { slot->picture = make(); });
+    return slot->picture;
 }
 
 } // namespace
@@ -467,9 +483,35 @@ void PaintPromotion(Sketch& s, int game, float t, int w, int h) {
 
 PictureRef PromotionPicture(int game) {
     game = std::clamp(game, 0, PROMOTED_GAMES - 1);
-    Sketch s("promotion " + std::to_string(game), 240, 160);
-    PaintPromotion(s, game, 0.6f, 240, 160);
-    return s.Finish();
+    return Cached("promotion " + std::to_string(game), [game] {
+        Sketch s("promotion " + std::to_string(game), 240, 160);
+        PaintPromotion(s, game, 0.6f, 240, 160);
+        return s.Finish();
+    });
+}
+
+void MakeAhead() {
+    // The promoted games' pictures are the costliest; each gets a thread, the menu's icons share one.
+    std::vector<std::function<void()>> work;
+    for (int game = 0; game < PROMOTED_GAMES; ++game) {
+        work.emplace_back([game] { PromotionPicture(game); });
+    }
+    work.emplace_back([] {
+        Skyline();
+        Hand();
+        Diamond();
+        Shirt();
+        Gift();
+        Gear();
+        Person();
+    });
+    for (std::function<void()>& job : work) {
+        try {
+            std::thread(std::move(job)).detach();
+        } catch (const std::system_error&) {
+            // Without a thread the picture is painted when the scene asks for it.
+        }
+    }
 }
 
 std::shared_ptr<engine::VideoClip> PromotionVideo(int game) {

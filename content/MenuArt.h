@@ -36,6 +36,9 @@ PictureRef Pin();
 /// The promoted games: a still picture and a short looping video of each.
 inline constexpr int PROMOTED_GAMES = 3;
 PictureRef PromotionPicture(int game);
+/// Begins painting the costliest pictures (the promoted games', the main menu's) on background threads,
+/// so they are ready when the scene is built. Safe to call once at start; the pictures are the same.
+void MakeAhead();
 std::shared_ptr<engine::VideoClip> PromotionVideo(int game);
 
 } // namespace MenuArt

@@ -362,13 +362,9 @@ const std::shared_ptr<engine::Texture>& Rays() {
     return texture;
 }
 
+// Made once per look and result: ResultBanner keeps one texture of each.
 static std::shared_ptr<engine::Texture> ResultBannerNow(int envType, bool won) {
-    static std::map<int, std::shared_ptr<engine::Texture>> made;
     int look = std::clamp(envType, 1, 5);
-    int key = look * 2 + (won ? 1 : 0);
-    if (auto found = made.find(key); found != made.end()) {
-        return found->second;
-    }
     // Each arena's accent, warm for a win; a loss takes the same hue into dusk.
     static constexpr unsigned WIN_FACE[5] = {0xFF8A30, 0xFFB020, 0x2EC4A6, 0x26C6F0, 0x3F8CF5};
     static constexpr unsigned LOSE_FACE[5] = {0x7A6A8C, 0x6E6A80, 0x4E6A7A, 0x4A5F86, 0x556079};
@@ -395,7 +391,7 @@ static std::shared_ptr<engine::Texture> ResultBannerNow(int envType, bool won) {
     c.Fill(fold, Color::Lerp(dark, Color::black(), 0.3f));
     c.Fill(middle, Vertical(light, main, 22, 86));
     c.Fill([](P p) { return std::abs(Box(p, {160, 54}, {107, 25}, 7)) - 1.2f; }, Color(1, 1, 1, 0.55f));
-    return made[key] = c.Finish(won ? "banner won" : "banner lost");
+    return c.Finish(won ? "banner won" : "banner lost");
 }
 
 std::shared_ptr<engine::Texture> ResultBanner(int envType, bool won) {

@@ -604,7 +604,12 @@ bool GlRenderer::Init() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
-    return glGetError() == GL_NO_ERROR;
+    if (glGetError() != GL_NO_ERROR) {
+        return false;
+    }
+    // Pictures made Later are drawn soon from here on; other cores make them while the scene is built.
+    Texture::SetMakeAhead(true);
+    return true;
 }
 
 GlRenderer::~GlRenderer() {
@@ -612,6 +617,7 @@ GlRenderer::~GlRenderer() {
     if (!gpu || !gpu->context) {
         return;
     }
+    Texture::SetMakeAhead(false);
     glDeleteProgram(gpu->lit.id);
     glDeleteProgram(gpu->unlit.id);
     gpu->FreeTarget();

@@ -6,10 +6,91 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace engine {
 
+// What makes a texture Later, shared with the background thread that may make it ahead. Only `made` is
+// written off the main thread, once, under the once flag.
+struct Texture::Making {
+    std::function<std::shared_ptr<Texture>()> make;
+    std::once_flag once;
+    std::shared_ptr<Texture> made;
+
+    void Run() {
+        std::call_once(once, [this] {
+            if (make) {
+                made = make();
+                // A maker that hands back a texture made Later itself is made through too.
+                if (made && made->maker) {
+                    made->MakeNow();
+                }
+            }
+            make = nullptr;
+        });
+    }
+};
+
 namespace {
+
+// Background threads that make textures ahead of their first use, oldest first. Kept for the life of the
+// program (and never freed), so one still at work while the program ends touches nothing destroyed.
+class AheadQueue {
+public:
+    static AheadQueue& Get() {
+        static AheadQueue* queue = new AheadQueue();
+        return *queue;
+    }
+
+    void Add(std::weak_ptr<Texture::Making> making) {
+        {
+            std::lock_guard lock(mutex);
+            waiting.push_back(std::move(making));
+            if (threads < MaxThreads()) {
+                try {
+                    std::thread([this] { Work(); }).detach();
+                    ++threads;
+                } catch (const std::system_error&) {
+                    // Without a thread it is made when first asked for, as without making ahead.
+                }
+            }
+        }
+        wake.notify_one();
+    }
+
+    std::atomic<bool> on = false;
+
+private:
+    static int MaxThreads() {
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::clamp(cores - 1, 1, 4);
+    }
+
+    void Work() {
+        for (;;) {
+            std::shared_ptr<Texture::Making> making;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return !waiting.empty(); });
+                making = waiting.front().lock();
+                waiting.pop_front();
+            }
+            // A texture that went before it was made (or that the main thread made) costs nothing.
+            if (making) {
+                making->Run();
+            }
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::weak_ptr<Texture::Making>> waiting;
+    int threads = 0;
+};
 
 std::shared_ptr<Texture> FromDecoded(stbi_uc* decoded, int width, int height, const TextureSettings& settings,
                                      const std::string& what) {
@@ -66,22 +147,32 @@ std::shared_ptr<Texture> Texture::FromPngMemory(const std::uint8_t* bytes, std::
 std::shared_ptr<Texture> Texture::Later(std::function<std::shared_ptr<Texture>()> make, bool opaque) {
     auto texture =
         std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, TextureSettings{});
-    texture->maker = std::move(make);
+    texture->maker = std::make_shared<Making>();
+    texture->maker->make = std::move(make);
+    AheadQueue& ahead = AheadQueue::Get();
+    if (ahead.on) {
+        ahead.Add(texture->maker);
+    }
     // Until it is made, its transparency is the promise.
     texture->transparencyVersion = texture->contentVersion;
     texture->transparent = !opaque;
     return texture;
 }
 
+void Texture::SetMakeAhead(bool on) {
+    AheadQueue::Get().on = on;
+}
+
 void Texture::MakeNow() const {
-    std::function<std::shared_ptr<Texture>()> make = std::move(maker);
+    std::shared_ptr<Making> making = std::move(maker);
     maker = nullptr;
-    std::shared_ptr<Texture> made = make ? make() : nullptr;
+    // Made here, or waited for when a background thread is at it.
+    making->Run();
+    std::shared_ptr<Texture> made = std::move(making->made);
     if (!made) {
         Log::Error("Texture " + name + " could not be made; it shows white");
         return;
     }
-    made->Realize();
     pixelWidth = made->pixelWidth;
     pixelHeight = made->pixelHeight;
     rgba = std::move(made->rgba);

@@ -42,7 +42,12 @@ public:
     /// A texture made by `make` the first time anything asks for its size or pixels (when it is first drawn,
     /// say), so pictures that may never be shown cost nothing. `opaque` promises that every texel will be
     /// opaque, so a material can be sorted without making it. Made null, it is one white pixel.
+    /// While MakeAhead is on, it is also begun at once on a background thread, so `make` must not touch
+    /// shared state; asked for before that is done, it waits for it (or makes it, when not yet begun).
     static std::shared_ptr<Texture> Later(std::function<std::shared_ptr<Texture>()> make, bool opaque);
+    /// Whether textures made Later from now on are begun on background threads at once: on while a
+    /// renderer that draws them soon is up, off (the default) where nothing may ever draw them.
+    static void SetMakeAhead(bool on);
     /// One opaque white pixel: what untextured materials and plain interface panels sample.
     static const std::shared_ptr<Texture>& white();
 
@@ -69,6 +74,8 @@ public:
     }
     /// Whether it is still to be made (see Later).
     bool pending() const { return static_cast<bool>(maker); }
+
+    struct Making;
     /// The colour at a pixel (x from the left, y from the top), 0 to 255 a channel; zero outside.
     std::uint32_t PixelAt(int x, int y) const;
 
@@ -105,7 +112,7 @@ private:
     void MakeNow() const;
 
     // A texture made Later holds its maker until first asked; making it fills in what follows.
-    mutable std::function<std::shared_ptr<Texture>()> maker;
+    mutable std::shared_ptr<Making> maker;
     mutable int pixelWidth = 0;
     mutable int pixelHeight = 0;
     mutable std::vector<std::uint8_t> rgba;
