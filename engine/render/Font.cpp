@@ -8,11 +8,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <map>
+#include <mutex>
 #include <set>
+#include <sstream>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -94,9 +102,77 @@ bool EnsureTtf() {
     return true;
 }
 
-std::map<std::pair<int, int>, std::shared_ptr<Font>>& Cache() {
-    static std::map<std::pair<int, int>, std::shared_ptr<Font>> cache;
+using FontKey = std::pair<int, int>;
+
+std::map<FontKey, std::shared_ptr<Font>>& Cache() {
+    static std::map<FontKey, std::shared_ptr<Font>> cache;
     return cache;
+}
+
+// Opening and closing faces change the font library's shared state; glyphs of different faces may be
+// rasterised on different threads at once.
+std::mutex& FaceMutex() {
+    // Never freed: a font still loading ahead as the program ends may yet take it.
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+
+// The fonts the first frames ask for, and those an earlier run's first frames asked for, being loaded.
+struct LoadAhead {
+    std::string file;
+    std::vector<FontKey> remembered;
+    std::vector<FontKey> asked;
+    bool recording = false;
+    std::map<FontKey, std::shared_future<std::shared_ptr<Font>>> loading;
+};
+
+LoadAhead& Ahead() {
+    static LoadAhead ahead;
+    return ahead;
+}
+
+std::vector<FontKey> ReadFontList(const std::string& file) {
+    std::vector<FontKey> keys;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        int style = 0, size = 0;
+        const char* end = line.data() + line.size();
+        auto [afterStyle, styleError] = std::from_chars(line.data(), end, style);
+        if (styleError != std::errc() || afterStyle == end || *afterStyle != ' ') {
+            continue;
+        }
+        auto [afterSize, sizeError] = std::from_chars(afterStyle + 1, end, size);
+        if (sizeError != std::errc() || afterSize != end || style < 0 || style > 2 || size < 4 ||
+            size > 512) {
+            continue;
+        }
+        FontKey key{style, size};
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+void WriteFontList(const std::string& file, const std::vector<FontKey>& keys) {
+    std::error_code error;
+    fs::create_directories(fs::path(file).parent_path(), error);
+    std::string temporary = file + ".part";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const FontKey& key : keys) {
+            out << key.first << ' ' << key.second << '\n';
+        }
+        if (!out.flush()) {
+            Log::Warning("fonts: cannot write the list of the first frames' fonts to " + file);
+            return;
+        }
+    }
+    fs::rename(temporary, file, error);
+    if (error) {
+        Log::Warning("fonts: cannot keep the list of the first frames' fonts: " + error.message());
+    }
 }
 
 int AtlasSide(int pixelSize) {
@@ -142,6 +218,19 @@ std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
+    LoadAhead& ahead = Ahead();
+    if (ahead.recording) {
+        ahead.asked.push_back(key);
+    }
+    if (auto it = ahead.loading.find(key); it != ahead.loading.end()) {
+        std::shared_ptr<Font> font = it->second.get();
+        ahead.loading.erase(it);
+        // One that did not load ahead is looked for as usual below.
+        if (font) {
+            cache[key] = font;
+            return font;
+        }
+    }
     // A file that did not open once is not tried again: it is damaged or not a font, and every text of every
     // frame would otherwise try it (and log it) anew.
     static std::set<std::string> broken;
@@ -172,7 +261,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 4, 512);
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* opened = nullptr;
+    {
+        std::lock_guard lock(FaceMutex());
+        opened = TTF_OpenFont(path.c_str(), pixelSize);
+    }
     if (!opened) {
         Log::Error("Cannot open the font " + path + ": " + TTF_GetError());
         return nullptr;
@@ -186,14 +279,16 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
     font->fontDescent = static_cast<float>(-TTF_FontDescent(opened));
     font->fontLineHeight = static_cast<float>(std::max(TTF_FontLineSkip(opened), TTF_FontHeight(opened)));
     int side = AtlasSide(pixelSize);
-    font->atlasTexture = std::make_shared<Texture>(
-        side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 0),
-        TextureSettings{});
     // Transparent texels are white too, so filtering at a glyph's edge does not darken it.
-    auto& texels = font->atlasTexture->MutablePixels();
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(side) * side * 4);
+    const std::uint8_t clearWhite[4] = {255, 255, 255, 0};
+    std::uint32_t pattern = 0;
+    std::memcpy(&pattern, clearWhite, sizeof pattern);
+    std::uint8_t* texel = texels.data();
     for (std::size_t i = 0; i < texels.size(); i += 4) {
-        texels[i] = texels[i + 1] = texels[i + 2] = 255;
+        std::memcpy(texel + i, &pattern, sizeof pattern);
     }
+    font->atlasTexture = std::make_shared<Texture>(side, side, std::move(texels), TextureSettings{});
     font->atlasTexture->name =
         "glyphs of " + fs::path(path).filename().string() + " " + std::to_string(pixelSize);
     font->Prepare(
@@ -202,11 +297,69 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
 }
 
 void Font::ClearCache() {
+    LoadAhead& ahead = Ahead();
+    for (auto& [key, loading] : ahead.loading) {
+        loading.wait();
+    }
+    ahead.loading.clear();
     Cache().clear();
+}
+
+void Font::LoadAheadFrom(const std::string& file) {
+    LoadAhead& ahead = Ahead();
+    ahead.file = file;
+    ahead.recording = true;
+    ahead.asked.clear();
+    ahead.remembered = ReadFontList(file);
+    if (ahead.remembered.empty() || !EnsureTtf()) {
+        return;
+    }
+    // The files are found here, as the search is not shared between threads; two threads share the list.
+    struct Job {
+        FontKey key;
+        std::string path;
+        std::promise<std::shared_ptr<Font>> made;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const FontKey& key : ahead.remembered) {
+        std::vector<std::string> files = CandidateFiles(static_cast<FontStyle>(key.first));
+        if (!files.empty() && !Cache().contains(key) && !ahead.loading.contains(key)) {
+            jobs->push_back({key, files.front(), {}});
+        }
+    }
+    for (Job& job : *jobs) {
+        ahead.loading[job.key] = job.made.get_future().share();
+    }
+    constexpr std::size_t THREADS = 2;
+    for (std::size_t first = 0; first < THREADS && first < jobs->size(); ++first) {
+        auto work = [jobs, first] {
+            for (std::size_t i = first; i < jobs->size(); i += THREADS) {
+                Job& job = (*jobs)[i];
+                job.made.set_value(Load(job.path, job.key.second));
+            }
+        };
+        try {
+            std::thread(work).detach();
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+}
+
+void Font::FirstFramesDrawn() {
+    LoadAhead& ahead = Ahead();
+    if (!ahead.recording) {
+        return;
+    }
+    ahead.recording = false;
+    if (!ahead.file.empty() && ahead.asked != ahead.remembered) {
+        WriteFontList(ahead.file, ahead.asked);
+    }
 }
 
 Font::~Font() {
     if (ttf && TTF_WasInit() > 0) {
+        std::lock_guard lock(FaceMutex());
         TTF_CloseFont(static_cast<TTF_Font*>(ttf));
     }
 }

@@ -94,7 +94,7 @@ struct TextLayout {
 class Font {
 public:
     /// The shared font of this style at this pixel size (clamped to 4..512), loaded at first use from the
-    /// first candidate file that opens; null with an error logged (once) when none does.
+    /// first candidate file that opens; null with an error logged (once) when none does. Main thread only.
     static std::shared_ptr<Font> Get(FontStyle style, int pixelSize);
     /// A font from a file; null with an error logged when it cannot be opened.
     static std::shared_ptr<Font> Load(const std::string& path, int pixelSize);
@@ -103,8 +103,15 @@ public:
     static std::string FindFile(FontStyle style);
     /// Every installed file for a style, in the order FindFile tries them, the fallback's last.
     static std::vector<std::string> CandidateFiles(FontStyle style);
-    /// Frees every cached font (shutdown, tests).
+    /// Frees every cached font (shutdown, tests), after any still being loaded ahead.
     static void ClearCache();
+    /// Keeps in `file` which fonts the first frames of a run draw with, and begins loading the fonts it
+    /// names from an earlier run on background threads at once, so the first frame finds them ready. Call
+    /// it once at start, after the resources folder is set; a missing or unreadable file loads nothing ahead.
+    static void LoadAheadFrom(const std::string& file);
+    /// The first frames are drawn: the fonts asked for until now are written to LoadAheadFrom's file when
+    /// they differ from what it held. Later calls do nothing.
+    static void FirstFramesDrawn();
 
     ~Font();
     Font(const Font&) = delete;

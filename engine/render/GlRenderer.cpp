@@ -710,6 +710,7 @@ void GlRenderer::Draw() {
     if (present) {
         window.Present();
     }
+    FrameDrawn();
 }
 
 void GlRenderer::DrawPass(const CameraPass& pass) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +21,9 @@ std::vector<Renderer*>& Renderers() {
     static std::vector<Renderer*> list;
     return list;
 }
+
+// The fonts of this many first frames (the splash and the main menu coming in) are loaded ahead next time.
+constexpr int FIRST_FRAMES = 300;
 
 struct Sorted {
     MeshRenderer* renderer;
@@ -59,6 +63,15 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     std::erase(Renderers(), this);
+    if (framesDrawn > 0) {
+        Font::FirstFramesDrawn();
+    }
+}
+
+void Renderer::FrameDrawn() {
+    if (++framesDrawn == FIRST_FRAMES) {
+        Font::FirstFramesDrawn();
+    }
 }
 
 Renderer* Renderer::active() {
@@ -125,6 +138,7 @@ std::vector<CameraPass> Renderer::GatherPasses() {
 }
 
 void NullRenderer::Draw() {
+    FrameDrawn();
     PrepareRenderers();
     passes = GatherPasses();
     frameStats = {};

@@ -74,9 +74,14 @@ public:
 
 protected:
     Renderer();
+    /// Counts a drawn frame; the fonts asked for by the first ones are remembered for the next start.
+    void FrameDrawn();
     FrameImage captured;
     FrameStats frameStats;
     std::vector<CameraPass> passes;
+
+private:
+    int framesDrawn = 0;
 };
 
 class NullRenderer : public Renderer {
