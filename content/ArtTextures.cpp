@@ -238,8 +238,15 @@ std::shared_ptr<engine::Texture> BackdropNow(int envType) {
         }
         return c;
     };
+    // The stands under a plain sky change only from row to row: each row is worked out once.
+    const bool acrossToo = look.kind != 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
+            if (!acrossToo && x > 0) {
+                std::copy_n(&p[static_cast<std::size_t>(y) * w * 4], 4,
+                            &p[(static_cast<std::size_t>(y) * w + x) * 4]);
+                continue;
+            }
             // Four samples a pixel, so every edge is smooth.
             Color c(0.0f, 0.0f, 0.0f, 0.0f);
             for (int k = 0; k < 4; ++k) {
