@@ -289,6 +289,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
         std::memcpy(texel + i, &pattern, sizeof pattern);
     }
     font->atlasTexture = std::make_shared<Texture>(side, side, std::move(texels), TextureSettings{});
+    // Only glyphs and their borders are drawn from; the rest of the atlas need not be uploaded.
+    font->atlasTexture->DrawOnlyMarkedRows();
     font->atlasTexture->name =
         "glyphs of " + fs::path(path).filename().string() + " " + std::to_string(pixelSize);
     font->Prepare(
@@ -456,7 +458,8 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
                         alphaAt(left + x, top + y);
                 }
             }
-            atlasTexture->MarkChanged();
+            // The glyph and the clear border that filtering at its edges reads.
+            atlasTexture->MarkRowsChanged(atlasY - GLYPH_PADDING, inkHeight + 2 * GLYPH_PADDING);
             // The surface's left edge is where the pen starts, moved left by a negative bearing; its top is
             // the font's ascent above the baseline.
             float surfaceLeft = static_cast<float>(std::min(0, minX));

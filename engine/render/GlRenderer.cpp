@@ -298,9 +298,29 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
     if (t->gpuVersion != t->version()) {
         auto* writable = const_cast<Texture*>(t);
         const TextureSettings& s = t->settings();
+        int width = t->width(), height = t->height();
+        int rowsBegin = t->changedRowsBegin(), rowsEnd = t->changedRowsEnd();
+        auto uploadChangedRows = [&] {
+            if (rowsBegin < rowsEnd) {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsBegin, width, rowsEnd - rowsBegin, GL_RGBA,
+                                GL_UNSIGNED_BYTE,
+                                t->pixels().data() + static_cast<std::size_t>(rowsBegin) * width * 4);
+            }
+        };
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t->pixels().data());
+        bool held = t->gpuVersion != 0 && t->gpuWidth == width && t->gpuHeight == height;
+        if (!s.mipmaps && held && t->gpuVersion >= t->wholeChangeVersion()) {
+            // Only rows changed since the whole picture was last uploaded (a glyph atlas filling up).
+            uploadChangedRows();
+        } else if (!s.mipmaps && t->drawsOnlyMarkedRows()) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            uploadChangedRows();
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t->pixels().data());
+        }
+        writable->gpuWidth = width;
+        writable->gpuHeight = height;
         GLint filter = s.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
         GLint minFilter =
             s.mipmaps ? (filter == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : filter;

@@ -218,6 +218,23 @@ bool Texture::HasTransparency() const {
     return transparent;
 }
 
+void Texture::MarkRowsChanged(int firstRow, int count) {
+    Realize();
+    int begin = std::clamp(firstRow, 0, pixelHeight);
+    int end = std::clamp(firstRow + std::max(count, 0), 0, pixelHeight);
+    if (begin >= end) {
+        return;
+    }
+    if (rowsBegin >= rowsEnd) {
+        rowsBegin = begin;
+        rowsEnd = end;
+    } else {
+        rowsBegin = std::min(rowsBegin, begin);
+        rowsEnd = std::max(rowsEnd, end);
+    }
+    ++contentVersion;
+}
+
 bool Texture::SetPixels(std::vector<std::uint8_t> pixels) {
     Realize();
     if (pixels.size() != rgba.size()) {
@@ -226,7 +243,8 @@ bool Texture::SetPixels(std::vector<std::uint8_t> pixels) {
         return false;
     }
     rgba = std::move(pixels);
-    ++contentVersion;
+    wholeVersion = ++contentVersion;
+    rowsBegin = rowsEnd = 0;
     return true;
 }
 
@@ -244,7 +262,8 @@ void Texture::Resize(int width, int height) {
     rgba = std::move(resized);
     pixelWidth = width;
     pixelHeight = height;
-    ++contentVersion;
+    wholeVersion = ++contentVersion;
+    rowsBegin = rowsEnd = 0;
 }
 
 } // namespace engine

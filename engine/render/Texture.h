@@ -89,7 +89,18 @@ public:
         Realize();
         return rgba;
     }
-    void MarkChanged() { ++contentVersion; }
+    void MarkChanged() { wholeVersion = ++contentVersion; }
+    /// As MarkChanged, when only `count` rows from `firstRow` changed: the renderer uploads just those.
+    void MarkRowsChanged(int firstRow, int count);
+    /// Promises that only rows marked changed are ever drawn from (a glyph atlas: its empty part is never
+    /// sampled), so the rest is never uploaded.
+    void DrawOnlyMarkedRows() { onlyMarkedRows = true; }
+    /// The rows marked changed since the last change of the whole picture, [first, end); empty when none.
+    int changedRowsBegin() const { return rowsBegin; }
+    int changedRowsEnd() const { return rowsEnd; }
+    /// The version of the last change of the whole picture: a copy older than it is uploaded whole.
+    std::uint64_t wholeChangeVersion() const { return wholeVersion; }
+    bool drawsOnlyMarkedRows() const { return onlyMarkedRows; }
     /// Grows or shrinks the picture, keeping the top-left part and filling the rest with zero.
     void Resize(int width, int height);
 
@@ -102,6 +113,8 @@ public:
     unsigned gpuHandle = 0;
     std::uint64_t gpuVersion = 0;
     std::uint64_t gpuContext = 0;
+    int gpuWidth = 0;
+    int gpuHeight = 0;
 
 private:
     void Realize() const {
@@ -118,6 +131,10 @@ private:
     mutable std::vector<std::uint8_t> rgba;
     mutable TextureSettings textureSettings;
     std::uint64_t contentVersion = 1;
+    std::uint64_t wholeVersion = 1;
+    int rowsBegin = 0;
+    int rowsEnd = 0;
+    bool onlyMarkedRows = false;
     mutable std::uint64_t transparencyVersion = 0;
     mutable bool transparent = false;
 };
