@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace engine;
 
@@ -151,4 +153,45 @@ TEST(Font, LayoutWrapsAtSpacesAndInsideLongWords) {
     settings.scale = 0.5f;
     settings.wrapWidth = 0.0f;
     EXPECT_NEAR(font->Layout("TAP", settings).lines[0].width, word * 0.5f, 0.01f);
+}
+
+TEST(Font, TheFirstFramesFontsAreRememberedAndLoadedAheadTheSameNextTime) {
+    TempFolder cache("floppy-font-list");
+    std::string list = cache.path() + "/first-fonts.txt";
+    // Damaged lines of an earlier list are passed over; nothing loads ahead from them.
+    std::ofstream(list) << "x 5\n3 20\n0 2\n0 40 extra\n\n";
+    Font::ClearCache();
+    Font::LoadAheadFrom(list);
+    ASSERT_NE(Font::Get(FontStyle::Body, 30), nullptr);
+    ASSERT_NE(Font::Get(FontStyle::Title, 41), nullptr);
+    Font::Get(FontStyle::Body, 30);
+    Font::FirstFramesDrawn();
+    // Asked for after the first frames, a font is not remembered.
+    Font::Get(FontStyle::Plain, 19);
+    Font::FirstFramesDrawn();
+    std::ifstream written(list);
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "1 30\n0 41\n");
+
+    // The next start loads them on other threads; the fonts are those a load here makes.
+    Font::ClearCache();
+    Font::LoadAheadFrom(list);
+    std::shared_ptr<Font> ahead = Font::Get(FontStyle::Title, 41);
+    std::shared_ptr<Font> here = Font::Load(Font::FindFile(FontStyle::Title), 41);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(Font::Get(FontStyle::Title, 41), ahead) << "shared from then on";
+    for (char32_t c : std::u32string(U"FLOPPY hoops 0/2 ?!")) {
+        const Glyph* a = ahead->GetGlyph(c);
+        const Glyph* b = here->GetGlyph(c);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->uv.x, b->uv.x);
+        EXPECT_EQ(a->uv.y, b->uv.y);
+        EXPECT_EQ(a->advance, b->advance);
+    }
+    EXPECT_EQ(ahead->atlas()->pixels(), here->atlas()->pixels());
+    Font::FirstFramesDrawn();
+    Font::LoadAheadFrom("");
+    Font::ClearCache();
 }

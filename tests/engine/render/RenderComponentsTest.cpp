@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace engine;
 
 TEST(Material, OwnInstanceLeavesTheSharedOneAndOtherRenderersAlone) {
@@ -107,6 +109,58 @@ TEST(Texture, OneMadeLaterIsMadeOnceWhenFirstAskedAndKeepsItsPromiseOfOpacityUnt
     EXPECT_TRUE(failed->HasTransparency());
     EXPECT_EQ(failed->PixelAt(0, 0), 0xFFFFFFFFu);
     EXPECT_TRUE(world.log().Contains("could not be made; it shows white"));
+}
+
+TEST(Texture, OneMadeAheadIsMadeOnceOnAnotherThreadAndGivesTheSamePixels) {
+    TestWorld world;
+    std::atomic<int> made = 0;
+    auto make = [&made] {
+        ++made;
+        std::vector<std::uint8_t> pixels(64 * 64 * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<std::uint8_t>(i * 7);
+        }
+        return Texture::FromPixels(64, 64, std::move(pixels));
+    };
+    std::shared_ptr<Texture> direct = make();
+    Texture::SetMakeAhead(true);
+    std::vector<std::shared_ptr<Texture>> ahead;
+    for (int i = 0; i < 8; ++i) {
+        ahead.push_back(Texture::Later(make, false));
+    }
+    Texture::SetMakeAhead(false);
+    auto later = Texture::Later(make, false);
+    for (const auto& texture : ahead) {
+        // Asked for at once, each is waited for, taken from its thread or made here: the same either way.
+        EXPECT_EQ(texture->pixels(), direct->pixels());
+        EXPECT_FALSE(texture->pending());
+    }
+    EXPECT_EQ(made, 1 + 8);
+    // Made Later with making ahead off, it waits to be asked.
+    EXPECT_TRUE(later->pending());
+    EXPECT_EQ(made, 9);
+    EXPECT_EQ(later->pixels(), direct->pixels());
+    EXPECT_EQ(made, 10);
+}
+
+TEST(Texture, RowsMarkedChangedAddUpUntilTheWholePictureChanges) {
+    TestWorld world;
+    auto texture = Texture::FromPixels(2, 8, std::vector<std::uint8_t>(2 * 8 * 4, 0));
+    std::uint64_t whole = texture->wholeChangeVersion();
+    EXPECT_EQ(texture->changedRowsBegin(), texture->changedRowsEnd());
+    texture->MarkRowsChanged(5, 2);
+    texture->MarkRowsChanged(1, 1);
+    texture->MarkRowsChanged(6, 10);
+    EXPECT_EQ(texture->changedRowsBegin(), 1);
+    EXPECT_EQ(texture->changedRowsEnd(), 8);
+    EXPECT_EQ(texture->wholeChangeVersion(), whole);
+    EXPECT_GT(texture->version(), whole);
+    std::uint64_t before = texture->version();
+    texture->MarkRowsChanged(9, 3);
+    EXPECT_EQ(texture->version(), before) << "rows outside the picture change nothing";
+    ASSERT_TRUE(texture->SetPixels(std::vector<std::uint8_t>(2 * 8 * 4, 1)));
+    EXPECT_EQ(texture->wholeChangeVersion(), texture->version());
+    EXPECT_EQ(texture->changedRowsBegin(), texture->changedRowsEnd());
 }
 
 TEST(Mesh, ShapesFaceOutwardsAndFitTheirSize) {

@@ -289,3 +289,42 @@ TEST(RenderMultisampling, TheRenderersOwnBufferSmoothsEdgesInTheOneWindow) {
     EXPECT_EQ(softCentre.r, 255);
     EXPECT_EQ(hardCentre.r, 255);
 }
+
+TEST_F(RenderFixture, ChangedRowsReachTheScreenAndAnAtlasDrawsOnlyItsMarkedRows) {
+    MakeCamera(Color::black());
+    // Two rows, red over green, nearest so each fills half the screen.
+    TextureSettings nearest;
+    nearest.filter = TextureFilter::Nearest;
+    auto picture = Texture::FromPixels(1, 2, {255, 0, 0, 255, 0, 255, 0, 255}, nearest);
+    struct Painter : UiPainter {
+        void Paint(UiBatch& batch) override {
+            batch.SetFrame(Rect(-180, -320, 360, 640));
+            batch.AddQuad(Rect(-180, -320, 360, 640), Color::white(), texture);
+        }
+        const Texture* texture = nullptr;
+    } painter;
+    painter.texture = picture.get();
+    UiPainter::Register(&painter);
+    const int top = 960 - 100, bottom = 100;
+    const FrameImage& first = DrawFrame();
+    EXPECT_EQ(Split(first.At(270, top)).r, 255);
+    EXPECT_EQ(Split(first.At(270, bottom)).g, 255);
+    // The bottom row turns blue; only it is marked, and the frame shows it.
+    picture->MutablePixels()[4 + 1] = 0;
+    picture->MutablePixels()[4 + 2] = 255;
+    picture->MarkRowsChanged(1, 1);
+    const FrameImage& second = DrawFrame();
+    EXPECT_EQ(Split(second.At(270, top)).r, 255);
+    EXPECT_EQ(Split(second.At(270, bottom)).b, 255);
+    EXPECT_EQ(Split(second.At(270, bottom)).g, 0);
+
+    // An atlas first uploaded with only its top row marked shows that row as it is.
+    auto atlas = Texture::FromPixels(1, 2, {0, 0, 255, 255, 255, 255, 0, 255}, nearest);
+    atlas->DrawOnlyMarkedRows();
+    atlas->MarkRowsChanged(0, 1);
+    painter.texture = atlas.get();
+    const FrameImage& third = DrawFrame();
+    EXPECT_EQ(Split(third.At(270, top)).b, 255);
+    EXPECT_EQ(Split(third.At(270, top)).r, 0);
+    UiPainter::Unregister(&painter);
+}
