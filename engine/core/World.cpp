@@ -16,6 +16,7 @@ World& World::Get() {
 
 GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
     HierarchyChanged();
+    LayoutChanged();
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr));
     GameObject* raw = object.get();
     if (rect) {
@@ -288,6 +289,9 @@ void World::Destroy(Component* component) {
 void World::FreeDestroyed() {
     while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
         HierarchyChanged();
+        if (!destroyedObjects.empty()) {
+            LayoutChanged();
+        }
         std::vector<Component*> components;
         components.swap(destroyedComponents);
         for (Component* c : components) {
@@ -355,6 +359,7 @@ void World::DestroyAll(bool includeKeptOnLoad) {
 
 GameObject* World::Copy(const GameObject& original, Transform* parent) {
     HierarchyChanged();
+    LayoutChanged();
     std::vector<GameObject*> sources;
     CollectSubtree(const_cast<GameObject*>(&original), sources);
     detail::HandleMap map;
