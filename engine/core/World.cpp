@@ -177,7 +177,10 @@ void World::ComponentEnabledChanged(Component* c) {
 }
 
 void World::RunPendingStarts() {
-    if (pendingStart.empty()) {
+    // A waiting component becomes ready only when something is made, enabled, activated or destroyed,
+    // each of which moves the hierarchy version; hidden screens keep hundreds waiting for frames on end.
+    if (pendingStart.empty() ||
+        (startsCheckedVersion == hierarchyChanges && startsCheckedCount == pendingStart.size())) {
         return;
     }
     std::vector<Component*> ready;
@@ -193,6 +196,9 @@ void World::RunPendingStarts() {
         }
     }
     pendingStart.swap(waiting);
+    // Taken before any Start runs, so what a Start changes is looked at again next time.
+    startsCheckedVersion = hierarchyChanges;
+    startsCheckedCount = pendingStart.size();
     std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
         if (a->startOrder != b->startOrder) {
             return a->startOrder < b->startOrder;

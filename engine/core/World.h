@@ -98,6 +98,9 @@ private:
     int constructionDepth = 0;
     std::uint64_t hierarchyChanges = 1;
     std::uint64_t layoutChanges = 1;
+    // The hierarchy version and the waiting list's length when RunPendingStarts last looked.
+    std::uint64_t startsCheckedVersion = 0;
+    std::size_t startsCheckedCount = 0;
     int routinePassDepth = 0;
     bool componentsRemoved = false;
 };
