@@ -76,7 +76,7 @@ GameObject* GameObject::ParentObject() const {
 }
 
 RectTransform* GameObject::rectTransform() const {
-    return dynamic_cast<RectTransform*>(objectTransform);
+    return objectTransform ? objectTransform->AsRectTransform() : nullptr;
 }
 
 bool GameObject::dontDestroyOnLoad() const {

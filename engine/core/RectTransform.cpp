@@ -1,6 +1,11 @@
 #include "engine/core/RectTransform.h"
+#include "engine/core/World.h"
 
 namespace engine {
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Transform(other), minAnchor(other.minAnchor), maxAnchor(other.maxAnchor), pivotPoint(other.pivotPoint),
+      deltaSize(other.deltaSize), placedIn(other.placedIn), placedUnder(other.placedUnder) {}
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     SetAnchors(anchor, maxAnchor);
@@ -12,6 +17,9 @@ void RectTransform::SetAnchorMax(Vector2 anchor) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 anchored = anchoredPosition();
+    if (min != minAnchor || max != maxAnchor) {
+        World::Get().LayoutChanged();
+    }
     minAnchor = min;
     maxAnchor = max;
     SetAnchoredPosition(anchored);
@@ -19,26 +27,38 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 pivot) {
     Vector2 anchored = anchoredPosition();
+    if (pivot != pivotPoint) {
+        World::Get().LayoutChanged();
+    }
     pivotPoint = pivot;
     SetAnchoredPosition(anchored);
 }
 
 void RectTransform::SetSizeDelta(Vector2 size) {
     Vector2 anchored = anchoredPosition();
+    if (size != deltaSize) {
+        World::Get().LayoutChanged();
+    }
     deltaSize = size;
     SetAnchoredPosition(anchored);
 }
 
 Rect RectTransform::parentRect() const {
-    auto* parentRectTransform = dynamic_cast<RectTransform*>(parent());
+    const Transform* above = parent();
+    const RectTransform* parentRectTransform = above ? above->AsRectTransform() : nullptr;
     return parentRectTransform ? parentRectTransform->rect() : Rect{};
 }
 
 Rect RectTransform::rect() const {
-    Rect p = parentRect();
-    Vector2 size{p.width * (maxAnchor.x - minAnchor.x) + deltaSize.x,
-                 p.height * (maxAnchor.y - minAnchor.y) + deltaSize.y};
-    return {-pivotPoint.x * size.x, -pivotPoint.y * size.y, size.x, size.y};
+    std::uint64_t version = World::Get().layoutVersion();
+    if (keptRectVersion != version) {
+        Rect p = parentRect();
+        Vector2 size{p.width * (maxAnchor.x - minAnchor.x) + deltaSize.x,
+                     p.height * (maxAnchor.y - minAnchor.y) + deltaSize.y};
+        keptRect = {-pivotPoint.x * size.x, -pivotPoint.y * size.y, size.x, size.y};
+        keptRectVersion = version;
+    }
+    return keptRect;
 }
 
 Rect RectTransform::PlacementRect() const {

@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 
+#include <cstdint>
+
 namespace engine {
 
 /// The transform of an interface element: a rectangle placed by anchors in its parent's rectangle.
@@ -12,8 +14,9 @@ namespace engine {
 /// rectangle changes (a taller screen), UpdateAnchoring moves the element so its anchored position holds.
 class RectTransform : public Transform {
 public:
-    RectTransform() = default;
-    RectTransform(const RectTransform&) = default;
+    RectTransform() { isRect = true; }
+    /// Copies the settings and the placement; the copy works its rectangle out afresh.
+    RectTransform(const RectTransform& other);
 
     Vector2 anchorMin() const { return minAnchor; }
     void SetAnchorMin(Vector2 anchor);
@@ -29,7 +32,8 @@ public:
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 position);
 
-    /// This element's rectangle in its own local space (the pivot at the origin).
+    /// This element's rectangle in its own local space (the pivot at the origin). Kept until something that
+    /// can change a rectangle changes (World::layoutVersion).
     Rect rect() const;
     /// The parent's rectangle in the parent's local space; a zero rectangle when the parent has none.
     Rect parentRect() const;
@@ -49,6 +53,9 @@ private:
     Vector2 deltaSize{100.0f, 100.0f};
     Rect placedIn;
     const Transform* placedUnder = nullptr;
+    mutable Rect keptRect;
+    /// The layout version keptRect was worked out at; 0 for never.
+    mutable std::uint64_t keptRectVersion = 0;
 };
 
 } // namespace engine

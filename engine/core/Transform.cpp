@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -8,7 +9,8 @@
 namespace engine {
 
 Transform::Transform(const Transform& other)
-    : Component(other), localPos(other.localPos), localRot(other.localRot), localScl(other.localScl) {}
+    : Component(other), isRect(other.isRect), localPos(other.localPos), localRot(other.localRot),
+      localScl(other.localScl) {}
 
 Transform::~Transform() {
     for (Transform* child : children) {
@@ -115,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     World::Get().HierarchyChanged();
+    World::Get().LayoutChanged();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -146,6 +149,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             World::Get().ObjectBecameInactive(gameObject());
         }
     }
+}
+
+RectTransform* Transform::AsRectTransform() const {
+    return isRect ? static_cast<RectTransform*>(const_cast<Transform*>(this)) : nullptr;
 }
 
 Transform* Transform::root() const {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 /// Position, rotation and scale of a GameObject, relative to its parent.
 class Transform : public Component {
 public:
@@ -68,6 +70,8 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Transform* ancestor) const;
     const std::vector<Transform*>& Children() const { return children; }
+    /// This transform as an interface element's RectTransform, or null for a plain one; a flag, not a cast.
+    RectTransform* AsRectTransform() const;
 
     /// Changes when the world pose changes (itself or an ancestor moved) after it was last read; several
     /// moves before the next read share one new value, so comparing with a remembered value is enough.
@@ -75,6 +79,8 @@ public:
 
 protected:
     void MarkDirty();
+    /// Set by RectTransform, so per-frame code tells the two apart without a dynamic_cast.
+    bool isRect = false;
 
 private:
     friend class GameObject;

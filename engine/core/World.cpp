@@ -16,6 +16,7 @@ World& World::Get() {
 
 GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
     HierarchyChanged();
+    LayoutChanged();
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr));
     GameObject* raw = object.get();
     if (rect) {
@@ -176,7 +177,10 @@ void World::ComponentEnabledChanged(Component* c) {
 }
 
 void World::RunPendingStarts() {
-    if (pendingStart.empty()) {
+    // A waiting component becomes ready only when something is made, enabled, activated or destroyed,
+    // each of which moves the hierarchy version; hidden screens keep hundreds waiting for frames on end.
+    if (pendingStart.empty() ||
+        (startsCheckedVersion == hierarchyChanges && startsCheckedCount == pendingStart.size())) {
         return;
     }
     std::vector<Component*> ready;
@@ -192,6 +196,9 @@ void World::RunPendingStarts() {
         }
     }
     pendingStart.swap(waiting);
+    // Taken before any Start runs, so what a Start changes is looked at again next time.
+    startsCheckedVersion = hierarchyChanges;
+    startsCheckedCount = pendingStart.size();
     std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
         if (a->startOrder != b->startOrder) {
             return a->startOrder < b->startOrder;
@@ -288,6 +295,9 @@ void World::Destroy(Component* component) {
 void World::FreeDestroyed() {
     while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
         HierarchyChanged();
+        if (!destroyedObjects.empty()) {
+            LayoutChanged();
+        }
         std::vector<Component*> components;
         components.swap(destroyedComponents);
         for (Component* c : components) {
@@ -355,6 +365,7 @@ void World::DestroyAll(bool includeKeptOnLoad) {
 
 GameObject* World::Copy(const GameObject& original, Transform* parent) {
     HierarchyChanged();
+    LayoutChanged();
     std::vector<GameObject*> sources;
     CollectSubtree(const_cast<GameObject*>(&original), sources);
     detail::HandleMap map;

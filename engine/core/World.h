@@ -48,6 +48,10 @@ public:
     /// list made from the hierarchy (the interface's elements) can be kept until it does.
     std::uint64_t hierarchyVersion() const { return hierarchyChanges; }
     void HierarchyChanged() { ++hierarchyChanges; }
+    /// Changes whenever an interface element's rectangle may have changed (its anchors, pivot or size, a
+    /// parent, an element made or freed), so rectangles and layout passes can be kept until it does.
+    std::uint64_t layoutVersion() const { return layoutChanges; }
+    void LayoutChanged() { ++layoutChanges; }
 
     // Used by GameObject and Component.
     void Attached(Component* component);
@@ -93,6 +97,10 @@ private:
     RoutineId nextRoutineId = 1;
     int constructionDepth = 0;
     std::uint64_t hierarchyChanges = 1;
+    std::uint64_t layoutChanges = 1;
+    // The hierarchy version and the waiting list's length when RunPendingStarts last looked.
+    std::uint64_t startsCheckedVersion = 0;
+    std::size_t startsCheckedCount = 0;
     int routinePassDepth = 0;
     bool componentsRemoved = false;
 };

@@ -136,13 +136,20 @@ void Canvas::UpdateFrame() {
         rt->SetPivot({0.5f, 0.5f});
         rt->SetSizeDelta(frame);
     }
+    // Laying out moves local positions only, which no rectangle depends on, so after one pass every
+    // element stays placed until a rectangle, a parent or the set of elements changes.
+    std::uint64_t layout = World::Get().layoutVersion();
+    if (laidOutVersion == layout) {
+        return;
+    }
     for (Transform* child : transform()->Children()) {
         UpdateAnchoring(*child);
     }
+    laidOutVersion = layout;
 }
 
 void Canvas::UpdateAnchoring(Transform& node) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&node)) {
+    if (RectTransform* rt = node.AsRectTransform()) {
         rt->UpdateAnchoring();
     }
     for (Transform* child : node.Children()) {
@@ -191,6 +198,7 @@ std::vector<Canvas::Element> Canvas::CollectElements(bool forDrawing) const {
         Gather(*transform(), -1);
         nodesVersion = version;
     }
+    bool laidOut = laidOutVersion == World::Get().layoutVersion();
     Matrix4x4 fromWorld = transform()->worldToLocalMatrix();
     // What each node hands to its children: the press scale of buttons above and the clip of masks above.
     struct Passed {
@@ -202,7 +210,7 @@ std::vector<Canvas::Element> Canvas::CollectElements(bool forDrawing) const {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
         Passed from = node.parent >= 0 ? passed[static_cast<std::size_t>(node.parent)] : Passed{};
-        if (node.rect) {
+        if (node.rect && !laidOut) {
             node.rect->UpdateAnchoring();
         }
         Matrix4x4 matrix = from.press * (fromWorld * node.transform->localToWorldMatrix());

@@ -113,6 +113,8 @@ private:
 
     mutable std::vector<Node> nodes;
     mutable std::uint64_t nodesVersion = 0;
+    /// The layout version at which UpdateFrame last placed every element; 0 for never.
+    std::uint64_t laidOutVersion = 0;
 };
 
 } // namespace engine

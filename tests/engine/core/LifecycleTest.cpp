@@ -106,6 +106,33 @@ TEST(Lifecycle, DisabledComponentDoesNotStartUntilEnabled) {
     EXPECT_EQ(calls[4], "a:Start");
 }
 
+namespace {
+// Switches another component on from its Start, as a screen's controller wakes its parts.
+class Waker : public Component {
+public:
+    explicit Waker(Component* target) : target(target) {}
+    void Start() override { target->SetEnabled(true); }
+
+private:
+    Component* target;
+};
+} // namespace
+
+// Components waiting to start are looked at again only after something changed; a change made by another
+// component's Start is such a change, even with the frames before it quiet.
+TEST(Lifecycle, AComponentSwitchedOnByAnotherStartStartsBeforeItsFirstUpdate) {
+    std::vector<std::string> calls; // outlives the world, whose teardown still calls OnDisable
+    TestWorld world;
+    GameObject* object = GameObject::Create("A");
+    Spy* spy = object->AddComponent<Spy>(&calls, "late");
+    spy->SetEnabled(false);
+    world.Step(3);
+    calls.clear();
+    object->AddComponent<Waker>(spy);
+    world.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:OnEnable", "late:Start", "late:Update"}));
+}
+
 TEST(Lifecycle, DestroyDisablesAtOnceAndFreesAtTheEndOfTheFrame) {
     std::vector<std::string> calls; // outlives the world, whose teardown still calls OnDisable
     TestWorld world;

@@ -204,3 +204,86 @@ TEST(Canvas, TheKeptElementListFollowsEveryChangeOfTheHierarchy) {
         EXPECT_EQ(names(), step.expected);
     }
 }
+
+// The canvas lays out again only after something that moves a rectangle; each change below must still
+// reach the elements it moves, however deep, and leave alone what an animation put in place.
+TEST(Canvas, LaysOutAgainAfterEveryChangeThatMovesARectangle) {
+    TestWorld world;
+    uitest::UiScene ui = uitest::MakeUiScene();
+    engine::GameObject* panel = engine::GameObject::CreateUI("Panel", ui.canvas->transform());
+    panel->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    panel->rectTransform()->SetSizeDelta({-40, -40});
+    engine::GameObject* other = engine::GameObject::CreateUI("Other", ui.canvas->transform());
+    other->rectTransform()->SetSizeDelta({100, 100});
+    // Its rectangle grows up and to the right from the canvas's centre.
+    engine::GameObject* base = engine::GameObject::CreateUI("Base", ui.canvas->transform());
+    base->rectTransform()->SetPivot({0, 0});
+    engine::GameObject* corner = engine::GameObject::CreateUI("Corner", panel->transform());
+    engine::RectTransform* rt = corner->rectTransform();
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({20, 20});
+    rt->SetAnchoredPosition({-5, -5});
+    engine::GameObject* late = nullptr;
+    world.Step();
+    auto pivotOf = [&](engine::GameObject* element) {
+        return engine::Canvas::ToCanvas(ui.canvas->CanvasMatrix(*element->transform()), {0, 0});
+    };
+    ASSERT_NEAR(pivotOf(corner).x, 155.0f, 1e-3f);
+
+    struct Step {
+        const char* what;
+        std::function<engine::GameObject*()> change;
+        Vector2 expectedPivot;
+    };
+    const Step steps[] = {
+        {"the frame grows",
+         [&] {
+             engine::Screen::Set(1080, 2340, 0.0f);
+             return corner;
+         },
+         {155, 365}},
+        {"the panel narrows",
+         [&] {
+             panel->rectTransform()->SetSizeDelta({-80, -40});
+             return corner;
+         },
+         {135, 365}},
+        {"an animation moves the element",
+         [&] {
+             rt->SetLocalPosition(rt->localPosition() + engine::Vector3{-30, 0, 0});
+             return corner;
+         },
+         {105, 365}},
+        {"an unrelated element changes size",
+         [&] {
+             other->rectTransform()->SetSizeDelta({100, 120});
+             return corner;
+         },
+         {105, 365}},
+        {"moved under the other element, which then widens",
+         [&] {
+             corner->transform()->SetParent(other->transform(), false);
+             world.Step();
+             other->rectTransform()->SetSizeDelta({200, 120});
+             return corner;
+         },
+         {155, 365}},
+        {"a new element placed by its local position only, its parent then grown",
+         [&] {
+             late = engine::GameObject::CreateUI("Late", base->transform());
+             late->transform()->SetLocalPosition({50, 50, 0});
+             world.Step();
+             base->rectTransform()->SetSizeDelta({200, 100});
+             return late;
+         },
+         {100, 50}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        engine::GameObject* element = step.change();
+        world.Step(2);
+        EXPECT_NEAR(pivotOf(element).x, step.expectedPivot.x, 1e-3f);
+        EXPECT_NEAR(pivotOf(element).y, step.expectedPivot.y, 1e-3f);
+    }
+}
