@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <exception>
 #include <sstream>
 #include <string>
@@ -15,6 +16,20 @@ constexpr const char* HELP_FOOTER =
     "in use is refused and the running game's progress is left untouched.";
 // The game's own link scheme, registered by its desktop file.
 constexpr const char* LINK_SCHEME = "floppyhoops:";
+
+// CLI11's PositiveNumber lets "nan" through, since no comparison holds for it; a length of time must be a
+// number. Its description is empty, so the help reads as before.
+CLI::Validator NotANumberRefused() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double value = 0.0;
+            if (CLI::detail::lexical_cast(text, value) && std::isnan(value)) {
+                return "Value " + text + " is not a number";
+            }
+            return std::string();
+        },
+        "");
+}
 
 void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string& schemeLink) {
     cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
@@ -56,7 +71,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string
     cli.add_option("--monkey", o.monkey,
                    "Play at random for SECONDS of game time, checking the game's rules every frame; exit "
                    "status 1 when one broke")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->check(NotANumberRefused());
     cli.add_option("--shots", o.shots, "Write a picture of every screen into DIR each time one has come in");
     cli.add_option("--export-sounds", o.exportSounds,
                    "Write every sound and both music tracks as WAV files into DIR");
