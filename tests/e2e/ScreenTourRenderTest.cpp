@@ -1,0 +1,70 @@
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/ScreenPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The diamonds collected in each match, from the result lines the game logs: "result: Won 3-1 ... diamonds
+// 2".
+std::vector<int> MatchDiamonds(const std::string& output) {
+    std::vector<int> diamonds;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t result = line.find("result: ");
+        std::size_t count = line.rfind(" diamonds ");
+        if (result == std::string::npos || count == std::string::npos || count < result) {
+            continue;
+        }
+        const char* begin = line.data() + count + 10;
+        int value = 0;
+        if (std::from_chars(begin, line.data() + line.size(), value).ec == std::errc()) {
+            diamonds.push_back(value);
+        }
+    }
+    return diamonds;
+}
+
+} // namespace
+
+// One tournament played through every screen in a window, popups and a visit to the customisation screen
+// included, with a picture of each screen as it comes in: every screen gets a picture, none is blank and
+// no two screens look the same. With no ads to fill, the popup that says so is shown too.
+TEST(ScreenTour, EveryScreenOfATournamentGetsAPictureOfItsOwn) {
+    TempFolder temp{"floppy-screen-tour"};
+    const std::string shots = temp.path() + "/shots";
+    ProgramRun run = RunGameProgram("--autoplay --tournaments 1 --ads none --mute --seed 1 --shots " + shots +
+                                    " --data-dir " + temp.path() + "/data");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<int> diamonds = MatchDiamonds(run.output);
+    EXPECT_EQ(diamonds.size(), 3u) << run.output;
+
+    std::vector<std::string> expected = {
+        "PersonalizedAdScreen",   "MainMenuScreen",       "SettingsScreen",   "NameScreen",
+        "RatePopupScreen",        "QuitScreen",           "CrossPromoScreen", "CustomizationScreen",
+        "NotEnoughDiamondsPopup", "TournamentInfoScreen", "GameplayHUD",      "EndScreen",
+        "TournamentScreen",       "TrophyScreen"};
+    // The diamonds screen follows a match only when diamonds were collected in it; its first offer of a
+    // video then finds no ad.
+    for (int collected : diamonds) {
+        if (collected > 0) {
+            expected.insert(expected.end(), {"DiamondScreen", "NoAdsAvailablePopup"});
+            break;
+        }
+    }
+    std::vector<std::string> problems;
+    std::vector<ScreenPicture> pictures = LoadScreenPictures(shots, problems);
+    std::vector<std::string> found = ScreenPictureProblems(pictures, expected, SCREEN_PICTURE_LIMITS);
+    problems.insert(problems.end(), found.begin(), found.end());
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += "  " + problem + "\n";
+    }
+    EXPECT_TRUE(problems.empty()) << "pictures in " << shots << ":\n" << text;
+}
