@@ -658,7 +658,9 @@ int RunProgram(int argc, char** argv) {
     // The fonts the last start's first frames drew with are loaded on other cores while the window opens.
     engine::Font::LoadAheadFrom(
         (fs::path(folders.cache) / (options.headless ? "first-fonts-headless.txt" : "first-fonts.txt"))
-            .string());
+            .string(),
+        FirstFrameFonts(options.headless, options.width, options.height,
+                        options.fullscreen && !options.windowed));
     engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);
