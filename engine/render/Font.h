@@ -108,8 +108,8 @@ public:
     static void ClearCache();
     /// Keeps in `file` which fonts the first frames of a run draw with, and begins loading the fonts it
     /// names from an earlier run on background threads at once, so the first frame finds them ready. Where
-    /// the file holds none (the first start), the `guess` is loaded ahead instead. Call it once at start,
-    /// after the resources folder is set.
+    /// the file holds none (the first start), the `guess` is loaded ahead instead; an empty `file` keeps
+    /// nothing. Call it once at start, after the resources folder is set.
     static void LoadAheadFrom(const std::string& file,
                               const std::vector<std::pair<FontStyle, int>>& guess = {});
     /// The first frames are drawn: the fonts asked for until now are written to LoadAheadFrom's file when

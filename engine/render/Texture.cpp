@@ -14,8 +14,8 @@
 
 namespace engine {
 
-// What makes a texture Later, shared with the background thread that may make it ahead. Only `made` is
-// written off the main thread, once, under the once flag.
+// What makes a texture Later, shared with the background thread that may make it ahead. Whichever thread
+// runs it first makes it, under the once flag; another that runs it meanwhile waits for that.
 struct Texture::Making {
     std::function<std::shared_ptr<Texture>()> make;
     std::once_flag once;
