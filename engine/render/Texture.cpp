@@ -12,6 +12,12 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 // What makes a texture Later, shared with the background thread that may make it ahead. Whichever thread
@@ -36,6 +42,8 @@ struct Texture::Making {
 };
 
 namespace {
+
+constexpr int BACKGROUND_NICENESS = 5;
 
 // Background threads that make textures ahead of their first use, oldest first. Kept for the life of the
 // program (and never freed), so one still at work while the program ends touches nothing destroyed.
@@ -71,6 +79,10 @@ private:
     }
 
     void Work() {
+#ifdef __linux__
+        // Below the frame's own threads (the main one, the driver's), which the first frames wait for.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), BACKGROUND_NICENESS);
+#endif
         for (;;) {
             std::shared_ptr<Texture::Making> making;
             {
