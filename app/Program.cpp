@@ -552,10 +552,12 @@ int RunProgram(int argc, char** argv) {
     engine::Log::Message("seed " + std::to_string(seed));
     engine::Random::InitState(seed);
     engine::Resources::SetRoot(folders.resources);
-    // The fonts the last start's first frames drew with are loaded on other cores while the window opens.
-    engine::Font::LoadAheadFrom(
-        (fs::path(folders.cache) / (options.headless ? "first-fonts-headless.txt" : "first-fonts.txt"))
-            .string());
+    // The fonts the last start's first frames drew with are loaded on other cores while the window opens;
+    // headless runs, which leave nothing in the cache, load the ones they always draw with.
+    engine::Font::LoadAheadFrom(options.headless ? std::string()
+                                                 : (fs::path(folders.cache) / "first-fonts.txt").string(),
+                                FirstFrameFonts(options.headless, options.width, options.height,
+                                                options.fullscreen && !options.windowed));
     engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);

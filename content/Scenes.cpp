@@ -37,3 +37,19 @@ void RegisterScenes() {
     RegisterGalleryScenes();
     RegisterUiSampleScene();
 }
+
+std::vector<std::pair<engine::FontStyle, int>> FirstFrameFonts(bool headless, int width, int height,
+                                                               bool fullscreen) {
+    using engine::FontStyle;
+    // The countdown's world text, which headless runs lay out too.
+    if (headless) {
+        return {{FontStyle::Title, 48}};
+    }
+    if (fullscreen || width != 540 || height != 960) {
+        return {};
+    }
+    // In the order the first frames ask for them.
+    return {{FontStyle::Title, 48}, {FontStyle::Title, 64}, {FontStyle::Title, 33}, {FontStyle::Title, 36},
+            {FontStyle::Title, 39}, {FontStyle::Body, 64},  {FontStyle::Body, 24},  {FontStyle::Title, 24},
+            {FontStyle::Title, 21}, {FontStyle::Title, 45}, {FontStyle::Title, 66}, {FontStyle::Body, 27}};
+}

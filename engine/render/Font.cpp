@@ -307,13 +307,19 @@ void Font::ClearCache() {
     Cache().clear();
 }
 
-void Font::LoadAheadFrom(const std::string& file) {
+void Font::LoadAheadFrom(const std::string& file, const std::vector<std::pair<FontStyle, int>>& guess) {
     LoadAhead& ahead = Ahead();
     ahead.file = file;
     ahead.recording = true;
     ahead.asked.clear();
     ahead.remembered = ReadFontList(file);
-    if (ahead.remembered.empty() || !EnsureTtf()) {
+    std::vector<FontKey> wanted = ahead.remembered;
+    if (wanted.empty()) {
+        for (const auto& [style, size] : guess) {
+            wanted.emplace_back(static_cast<int>(style), std::clamp(size, 4, 512));
+        }
+    }
+    if (wanted.empty() || !EnsureTtf()) {
         return;
     }
     // The files are found here, as the search is not shared between threads; two threads share the list.
@@ -323,7 +329,7 @@ void Font::LoadAheadFrom(const std::string& file) {
         std::promise<std::shared_ptr<Font>> made;
     };
     auto jobs = std::make_shared<std::vector<Job>>();
-    for (const FontKey& key : ahead.remembered) {
+    for (const FontKey& key : wanted) {
         std::vector<std::string> files = CandidateFiles(static_cast<FontStyle>(key.first));
         if (!files.empty() && !Cache().contains(key) && !ahead.loading.contains(key)) {
             jobs->push_back({key, files.front(), {}});
@@ -357,6 +363,11 @@ void Font::FirstFramesDrawn() {
     if (!ahead.file.empty() && ahead.asked != ahead.remembered) {
         WriteFontList(ahead.file, ahead.asked);
     }
+    // Loaded for a window of another size, say: nothing asks for them now.
+    for (auto& [key, loading] : ahead.loading) {
+        loading.wait();
+    }
+    ahead.loading.clear();
 }
 
 Font::~Font() {

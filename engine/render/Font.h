@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -106,11 +107,14 @@ public:
     /// Frees every cached font (shutdown, tests), after any still being loaded ahead.
     static void ClearCache();
     /// Keeps in `file` which fonts the first frames of a run draw with, and begins loading the fonts it
-    /// names from an earlier run on background threads at once, so the first frame finds them ready. Call
-    /// it once at start, after the resources folder is set; a missing or unreadable file loads nothing ahead.
-    static void LoadAheadFrom(const std::string& file);
+    /// names from an earlier run on background threads at once, so the first frame finds them ready. Where
+    /// the file holds none (the first start), the `guess` is loaded ahead instead; an empty `file` keeps
+    /// nothing. Call it once at start, after the resources folder is set.
+    static void LoadAheadFrom(const std::string& file,
+                              const std::vector<std::pair<FontStyle, int>>& guess = {});
     /// The first frames are drawn: the fonts asked for until now are written to LoadAheadFrom's file when
-    /// they differ from what it held. Later calls do nothing.
+    /// they differ from what it held, and those loaded ahead but not asked for are let go. Later calls do
+    /// nothing.
     static void FirstFramesDrawn();
 
     ~Font();

@@ -179,31 +179,13 @@ bool Link(ShaderProgram& program, const char* fragmentBody) {
     return true;
 }
 
-// The smaller copies of a texture, each the average of four texels of the one before, as the driver's own
-// mipmaps are; made here because a software driver makes its first ones at the cost of a shader compile.
-void UploadSmallerLevels(int width, int height, const std::vector<std::uint8_t>& pixels) {
-    std::vector<std::uint8_t> above = pixels, level;
-    for (int index = 1; width > 1 || height > 1; ++index) {
-        int w = std::max(1, width / 2), h = std::max(1, height / 2);
-        level.resize(static_cast<std::size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y) {
-            int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-            for (int x = 0; x < w; ++x) {
-                int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-                for (int c = 0; c < 4; ++c) {
-                    auto at = [&](int tx, int ty) {
-                        return static_cast<int>(above[(static_cast<std::size_t>(ty) * width + tx) * 4 + c]);
-                    };
-                    int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                    level[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
-                        static_cast<std::uint8_t>((sum + 2) / 4);
-                }
-            }
-        }
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        above.swap(level);
-        width = w;
-        height = h;
+// The smaller copies of a texture (see Texture::SmallerLevels), made before the first upload of one made
+// ahead.
+void UploadSmallerLevels(const Texture& texture) {
+    int index = 1;
+    for (const Texture::Level& level : texture.SmallerLevels()) {
+        glTexImage2D(GL_TEXTURE_2D, index++, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
     }
 }
 
@@ -325,7 +307,7 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
         GLint minFilter =
             s.mipmaps ? (filter == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : filter;
         if (s.mipmaps) {
-            UploadSmallerLevels(t->width(), t->height(), t->pixels());
+            UploadSmallerLevels(*t);
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

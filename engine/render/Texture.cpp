@@ -12,10 +12,16 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
-// What makes a texture Later, shared with the background thread that may make it ahead. Only `made` is
-// written off the main thread, once, under the once flag.
+// What makes a texture Later, shared with the background thread that may make it ahead. Whichever thread
+// runs it first makes it, under the once flag; another that runs it meanwhile waits for that.
 struct Texture::Making {
     std::function<std::shared_ptr<Texture>()> make;
     std::once_flag once;
@@ -29,6 +35,10 @@ struct Texture::Making {
                 if (made && made->maker) {
                     made->MakeNow();
                 }
+                // Its smaller copies are made here too, off the frame that first draws it.
+                if (made && made->textureSettings.mipmaps) {
+                    made->SmallerLevels();
+                }
             }
             make = nullptr;
         });
@@ -36,6 +46,8 @@ struct Texture::Making {
 };
 
 namespace {
+
+constexpr int BACKGROUND_NICENESS = 5;
 
 // Background threads that make textures ahead of their first use, oldest first. Kept for the life of the
 // program (and never freed), so one still at work while the program ends touches nothing destroyed.
@@ -71,6 +83,10 @@ private:
     }
 
     void Work() {
+#ifdef __linux__
+        // Below the frame's own threads (the main one, the driver's), which the first frames wait for.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), BACKGROUND_NICENESS);
+#endif
         for (;;) {
             std::shared_ptr<Texture::Making> making;
             {
@@ -177,6 +193,10 @@ void Texture::MakeNow() const {
     pixelHeight = made->pixelHeight;
     rgba = std::move(made->rgba);
     textureSettings = made->textureSettings;
+    if (made->levelsVersion == made->contentVersion) {
+        levels = std::move(made->levels);
+        levelsVersion = contentVersion;
+    }
     if (name.empty()) {
         // Textures are only ever made as shared, changeable objects; the name is for the log.
         const_cast<Texture*>(this)->name = made->name;
@@ -216,6 +236,43 @@ bool Texture::HasTransparency() const {
         }
     }
     return transparent;
+}
+
+const std::vector<Texture::Level>& Texture::SmallerLevels() const {
+    Realize();
+    if (levelsVersion == contentVersion) {
+        return levels;
+    }
+    levels.clear();
+    const std::vector<std::uint8_t>* above = &rgba;
+    int width = pixelWidth, height = pixelHeight;
+    while (width > 1 || height > 1) {
+        Level level;
+        level.width = std::max(1, width / 2);
+        level.height = std::max(1, height / 2);
+        level.rgba.resize(static_cast<std::size_t>(level.width) * level.height * 4);
+        const std::vector<std::uint8_t>& source = *above;
+        for (int y = 0; y < level.height; ++y) {
+            int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+            for (int x = 0; x < level.width; ++x) {
+                int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int tx, int ty) {
+                        return static_cast<int>(source[(static_cast<std::size_t>(ty) * width + tx) * 4 + c]);
+                    };
+                    int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    level.rgba[(static_cast<std::size_t>(y) * level.width + x) * 4 + c] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        width = level.width;
+        height = level.height;
+        levels.push_back(std::move(level));
+        above = &levels.back().rgba;
+    }
+    levelsVersion = contentVersion;
+    return levels;
 }
 
 void Texture::MarkRowsChanged(int firstRow, int count) {

@@ -82,6 +82,16 @@ public:
     /// Whether any texel is not fully opaque (looked at again only after the pixels change).
     bool HasTransparency() const;
 
+    struct Level {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    /// The smaller copies a texture with mipmaps is drawn with from afar, halving down to one texel; each
+    /// texel the rounded average of four of the one before, as a driver's own mipmaps are. Made when first
+    /// asked for after the pixels change (by the thread that makes a texture ahead, for one made Later).
+    const std::vector<Level>& SmallerLevels() const;
+
     /// Replaces the pixels; false (nothing changed) when the size does not match width * height * 4.
     bool SetPixels(std::vector<std::uint8_t> rgba);
     /// Changes a part in place; the caller writes into MutablePixels() and then calls MarkChanged.
@@ -136,6 +146,8 @@ private:
     int rowsEnd = 0;
     bool onlyMarkedRows = false;
     mutable std::uint64_t transparencyVersion = 0;
+    mutable std::vector<Level> levels;
+    mutable std::uint64_t levelsVersion = 0;
     mutable bool transparent = false;
 };
 

@@ -1,3 +1,4 @@
+#include "content/Scenes.h"
 #include "engine/render/Texture.h"
 
 #include "tests/support/ProgramRunner.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <filesystem>
 #include <set>
@@ -39,6 +41,19 @@ TEST_F(Windowed, ScreenshotOfTheTestSceneIsAFullFrameOfManyColours) {
         }
     }
     EXPECT_GT(colours.size(), 50u);
+}
+
+TEST_F(Windowed, TheFirstStartLoadsAheadTheFontsTheDefaultWindowsFirstFramesDrawWith) {
+    ProgramRun run = RunGameProgram("--frames 2 --data-dir " + folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream list(folder + "/cache/first-fonts.txt");
+    std::string remembered((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    std::string guessed;
+    for (const auto& [style, size] : FirstFrameFonts(false, 540, 960, false)) {
+        guessed += std::to_string(static_cast<int>(style)) + " " + std::to_string(size) + "\n";
+    }
+    EXPECT_EQ(remembered, guessed) << "the first screens draw with other fonts now: FirstFrameFonts "
+                                      "(content/Scenes.cpp) should name these";
 }
 
 TEST_F(Windowed, AWideWindowLetterboxesTheFrameAndTheScreenshotKeepsIt) {

@@ -163,6 +163,38 @@ TEST(Texture, RowsMarkedChangedAddUpUntilTheWholePictureChanges) {
     EXPECT_EQ(texture->changedRowsBegin(), texture->changedRowsEnd());
 }
 
+TEST(Texture, SmallerLevelsHalveToOneTexelAveragingFourAndMadeAheadTheyAreTheSame) {
+    TestWorld world;
+    // One row of four: red channel 0, 10, 20, 255; the lone row stands in for the row below it.
+    TextureSettings mipmaps;
+    mipmaps.mipmaps = true;
+    auto make = [mipmaps] {
+        return Texture::FromPixels(4, 1, {0, 0, 0, 255, 10, 0, 0, 255, 20, 0, 0, 255, 255, 0, 0, 255},
+                                   mipmaps);
+    };
+    std::shared_ptr<Texture> direct = make();
+    const std::vector<Texture::Level>& levels = direct->SmallerLevels();
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].width, 2);
+    EXPECT_EQ(levels[0].height, 1);
+    EXPECT_EQ(levels[0].rgba[0], 5);
+    EXPECT_EQ(levels[0].rgba[4], 138) << "(20 + 255 + 20 + 255 + 2) / 4";
+    EXPECT_EQ(levels[1].width, 1);
+    EXPECT_EQ(levels[1].rgba[0], 72) << "(5 + 138 + 5 + 138 + 2) / 4";
+    EXPECT_EQ(levels[1].rgba[3], 255);
+    Texture::SetMakeAhead(true);
+    auto ahead = Texture::Later(make, true);
+    Texture::SetMakeAhead(false);
+    const std::vector<Texture::Level>& made = ahead->SmallerLevels();
+    ASSERT_EQ(made.size(), levels.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i].rgba, levels[i].rgba);
+    }
+    // New pixels make new smaller copies.
+    ASSERT_TRUE(direct->SetPixels(std::vector<std::uint8_t>(16, 255)));
+    EXPECT_EQ(direct->SmallerLevels()[1].rgba[0], 255);
+}
+
 TEST(Mesh, ShapesFaceOutwardsAndFitTheirSize) {
     struct Case {
         const char* name;
