@@ -64,9 +64,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks do nothing here; a component whose class leaves one out is not called for it
+    // again after the first time, so an override must not call these.
+    virtual void FixedUpdate() { skipsFixedUpdate = true; }
+    virtual void Update() { skipsUpdate = true; }
+    virtual void LateUpdate() { skipsLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -91,6 +93,9 @@ private:
     bool enableCalled = false;
     bool hasStarted = false;
     bool destroyed = false;
+    bool skipsFixedUpdate = false;
+    bool skipsUpdate = false;
+    bool skipsLateUpdate = false;
     std::uint64_t creation = 0;
     Cloner cloner = nullptr;
     std::vector<Connection> connections;

@@ -3,10 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -100,6 +104,38 @@ template <class T> std::unique_ptr<Component> CloneComponent(const Component& so
         return nullptr;
     }
 }
+
+inline constexpr std::ptrdiff_t NOT_CASTABLE = PTRDIFF_MIN;
+
+/// dynamic_cast<T*>(component), remembered per concrete type: a cast from one concrete type to T always
+/// moves the pointer by the same amount, and the lookups run in per-frame code over many components.
+template <class T> T* ComponentCast(Component* component) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return component;
+    } else {
+        struct Kept {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = NOT_CASTABLE;
+        };
+        // Some concrete types per T, placed by a hash of their type_info's address.
+        static thread_local std::array<Kept, 32> kept;
+        const std::type_info* type = &typeid(*component);
+        std::uint64_t hash =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+        Kept& slot = kept[hash >> 59];
+        if (slot.type != type) {
+            T* cast = dynamic_cast<T*>(component);
+            slot.type = type;
+            slot.offset = cast
+                              ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component)
+                              : NOT_CASTABLE;
+        }
+        if (slot.offset == NOT_CASTABLE) {
+            return nullptr;
+        }
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+    }
+}
 } // namespace detail
 
 template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
@@ -113,7 +149,7 @@ template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : componentList) {
         if (c->alive()) {
-            if (T* found = dynamic_cast<T*>(c.get())) {
+            if (T* found = detail::ComponentCast<T>(c.get())) {
                 return found;
             }
         }
@@ -125,7 +161,7 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : componentList) {
         if (c->alive()) {
-            if (T* found = dynamic_cast<T*>(c.get())) {
+            if (T* found = detail::ComponentCast<T>(c.get())) {
                 out.push_back(found);
             }
         }
@@ -136,18 +172,18 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<Component*> out;
     CollectInChildren(out, includeInactive, true,
-                      [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
-    return out.empty() ? nullptr : dynamic_cast<T*>(out.front());
+                      [](Component* c) { return detail::ComponentCast<T>(c) != nullptr; });
+    return out.empty() ? nullptr : detail::ComponentCast<T>(out.front());
 }
 
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> out;
     CollectInChildren(out, includeInactive, false,
-                      [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+                      [](Component* c) { return detail::ComponentCast<T>(c) != nullptr; });
     std::vector<T*> typed;
     typed.reserve(out.size());
     for (Component* c : out) {
-        typed.push_back(dynamic_cast<T*>(c));
+        typed.push_back(detail::ComponentCast<T>(c));
     }
     return typed;
 }

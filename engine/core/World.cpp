@@ -42,6 +42,9 @@ void World::Attached(Component* component) {
     HierarchyChanged();
     component->creation = nextCreation++;
     allComponents.push_back(component);
+    fixedUpdaters.push_back(component);
+    updaters.push_back(component);
+    lateUpdaters.push_back(component);
     if (constructionDepth > 0) {
         constructed.push_back(component);
         return;
@@ -220,28 +223,35 @@ void World::RunPendingStarts() {
 }
 
 namespace {
-template <class Fn> void ForEachRunning(const std::vector<Component*>& components, Fn fn) {
+// Calls a hook on every running component of the list; afterwards those that turned out not to have it
+// (`skips` set by the empty base hook) leave the list.
+template <class Fn> void ForEachRunning(std::vector<Component*>& components, bool Component::*skips, Fn fn) {
     // Components added during the pass wait for the next frame; removal only happens at the frame's end.
     std::size_t count = components.size();
+    bool anySkips = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
         if (c->started() && c->enabled() && c->alive() && c->gameObject()->activeInHierarchy()) {
             fn(c);
+            anySkips = anySkips || c->*skips;
         }
+    }
+    if (anySkips) {
+        std::erase_if(components, [skips](const Component* c) { return c->*skips; });
     }
 }
 } // namespace
 
 void World::RunFixedUpdate() {
-    ForEachRunning(allComponents, [](Component* c) { c->FixedUpdate(); });
+    ForEachRunning(fixedUpdaters, &Component::skipsFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForEachRunning(allComponents, [](Component* c) { c->Update(); });
+    ForEachRunning(updaters, &Component::skipsUpdate, [](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachRunning(allComponents, [](Component* c) { c->LateUpdate(); });
+    ForEachRunning(lateUpdaters, &Component::skipsLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::Destroy(GameObject* object) {
@@ -331,6 +341,9 @@ void World::FreeDestroyed() {
         }
         auto isFreed = [](Component* c) { return c->destroyed; };
         std::erase_if(allComponents, isFreed);
+        std::erase_if(fixedUpdaters, isFreed);
+        std::erase_if(updaters, isFreed);
+        std::erase_if(lateUpdaters, isFreed);
         std::erase_if(pendingStart, isFreed);
         std::erase_if(constructed, isFreed);
         for (Component* c : components) {

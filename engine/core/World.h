@@ -88,6 +88,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> allObjects;
     std::vector<Component*> allComponents;
+    // The components that may have each per-frame hook, in creation order; those found without it leave.
+    std::vector<Component*> fixedUpdaters;
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
     std::vector<Component*> pendingStart;
     std::vector<Component*> constructed;
     std::vector<GameObject*> destroyedObjects;

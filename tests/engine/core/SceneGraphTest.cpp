@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 using namespace engine;
 
@@ -25,6 +27,26 @@ public:
     int awakes = 0;
     void Awake() override { ++awakes; }
 };
+
+// An interface that is not a component, as the pointer handlers are: its part sits after the component
+// part, so a cast moves the pointer.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    virtual int Heard() const = 0;
+};
+
+class Widget : public Component {};
+
+// More kinds than the lookups keep per type asked for, half of them listeners and widgets.
+template <int N> class Numbered : public std::conditional_t<N % 2 == 0, Widget, Component>, public Listener {
+public:
+    int Heard() const override { return N; }
+};
+
+template <int... N> void AddNumbered(GameObject* object, std::integer_sequence<int, N...>) {
+    (object->AddComponent<Numbered<N>>(), ...);
+}
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
@@ -172,4 +194,39 @@ TEST(SceneGraph, MisusesAreAssertedInDebugAndFallBackSoftly) {
     EXPECT_EQ(copy, nullptr);
     EXPECT_ENGINE_ASSERT(GameObject::Create("Orphan", gone->transform()));
     EXPECT_NE(GameObject::Find("Orphan"), nullptr) << "made a root instead";
+}
+
+// Lookups by a base class or an interface find the same components, at the same addresses, as a
+// dynamic_cast of each, however many kinds of component they meet and in whatever order.
+TEST(SceneGraph, ComponentLookupsByBaseOrInterfaceMatchADynamicCastOfEach) {
+    TestWorld world;
+    constexpr int KINDS = 48;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child", root->transform());
+    AddNumbered(root, std::make_integer_sequence<int, KINDS>{});
+    AddNumbered(child, std::make_integer_sequence<int, KINDS>{});
+    child->AddComponent<Slot>();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first lookups" : "kept lookups");
+        std::vector<Listener*> listeners = root->GetComponents<Listener>();
+        std::vector<Widget*> widgets = root->GetComponents<Widget>();
+        ASSERT_EQ(listeners.size(), static_cast<std::size_t>(KINDS));
+        ASSERT_EQ(widgets.size(), static_cast<std::size_t>(KINDS / 2));
+        std::size_t listener = 0, widget = 0;
+        for (const auto& component : root->components()) {
+            if (auto* expected = dynamic_cast<Listener*>(component.get())) {
+                EXPECT_EQ(listeners[listener], expected);
+                EXPECT_EQ(listeners[listener]->Heard(), static_cast<int>(listener));
+                ++listener;
+            }
+            if (auto* expected = dynamic_cast<Widget*>(component.get())) {
+                EXPECT_EQ(widgets[widget++], expected);
+            }
+        }
+        EXPECT_EQ(root->GetComponentsInChildren<Listener>().size(), static_cast<std::size_t>(2 * KINDS));
+        EXPECT_EQ(root->GetComponentInChildren<Slot>(), child->GetComponent<Slot>());
+        EXPECT_EQ(root->GetComponent<Slot>(), nullptr);
+        EXPECT_EQ(child->GetComponentInParent<Numbered<7>>()->Heard(), 7);
+        EXPECT_EQ(root->GetComponent<Component>(), root->transform());
+    }
 }
