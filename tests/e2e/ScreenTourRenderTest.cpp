@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,9 +39,11 @@ std::vector<int> MatchDiamonds(const std::string& output) {
 // no two screens look the same. With no ads to fill, the popup that says so is shown too.
 TEST(ScreenTour, EveryScreenOfATournamentGetsAPictureOfItsOwn) {
     TempFolder temp{"floppy-screen-tour"};
-    const std::string shots = temp.path() + "/shots";
+    // Kept after the run, so the pictures a failure names can be looked at.
+    const std::string shots = std::string(FLOPPY_BINARY_DIR) + "/Testing/screen-tour";
+    std::filesystem::remove_all(shots);
     ProgramRun run = RunGameProgram("--autoplay --tournaments 1 --ads none --mute --seed 1 --shots " + shots +
-                                    " --data-dir " + temp.path() + "/data");
+                                    " --data-dir " + temp.path());
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<int> diamonds = MatchDiamonds(run.output);
     EXPECT_EQ(diamonds.size(), 3u) << run.output;
