@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -241,8 +242,10 @@ int RunHeadless(const ProgramOptions& options) {
         bool tournaments = options.tournaments > 0;
         // A match without a frame count plays to its end; tournaments play until the last one ends.
         bool untilTheEnd = options.match && options.frames < 0;
-        int frameLimit =
-            tournaments ? HEADLESS_TOURNAMENT_FRAME_LIMIT * options.tournaments : HEADLESS_MATCH_FRAME_LIMIT;
+        // Wide enough for any number of tournaments the command line takes.
+        std::int64_t frameLimit = tournaments
+                                      ? std::int64_t{HEADLESS_TOURNAMENT_FRAME_LIMIT} * options.tournaments
+                                      : HEADLESS_MATCH_FRAME_LIMIT;
         engine::FrameTimes times;
         auto first = std::chrono::steady_clock::now();
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
