@@ -117,7 +117,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     World::Get().HierarchyChanged();
-    World::Get().LayoutChanged();
+    if (isRect) {
+        // Only an element's own rectangle, and those below it, depend on its parent.
+        World::Get().LayoutChanged();
+    }
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();

@@ -16,7 +16,6 @@ World& World::Get() {
 
 GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
     HierarchyChanged();
-    LayoutChanged();
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr));
     GameObject* raw = object.get();
     if (rect) {
@@ -34,6 +33,10 @@ GameObject* World::NewObject(std::string name, bool rect, Transform* parent) {
             parent->children.push_back(raw->objectTransform);
             raw->hierarchyActive = parent->gameObject()->hierarchyActive;
         }
+    }
+    if (rect) {
+        // A new element is laid out for the first time; no other element's rectangle changes.
+        LayoutChanged();
     }
     return raw;
 }
@@ -305,9 +308,6 @@ void World::Destroy(Component* component) {
 void World::FreeDestroyed() {
     while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
         HierarchyChanged();
-        if (!destroyedObjects.empty()) {
-            LayoutChanged();
-        }
         std::vector<Component*> components;
         components.swap(destroyedComponents);
         for (Component* c : components) {
@@ -378,7 +378,6 @@ void World::DestroyAll(bool includeKeptOnLoad) {
 
 GameObject* World::Copy(const GameObject& original, Transform* parent) {
     HierarchyChanged();
-    LayoutChanged();
     std::vector<GameObject*> sources;
     CollectSubtree(const_cast<GameObject*>(&original), sources);
     detail::HandleMap map;
@@ -392,6 +391,7 @@ GameObject* World::Copy(const GameObject& original, Transform* parent) {
     detail::RemapScope remap(&map);
     std::unordered_map<const GameObject*, GameObject*> copies;
     GameObject* rootCopy = nullptr;
+    bool copiedElements = false;
     for (GameObject* source : sources) {
         auto object =
             std::unique_ptr<GameObject>(new GameObject(source->objectName, map[source->GetHandle().get()]));
@@ -419,9 +419,14 @@ GameObject* World::Copy(const GameObject& original, Transform* parent) {
         }
         bool parentActive = !copyParent || copyParent->gameObject()->hierarchyActive;
         copy->hierarchyActive = copy->selfActive && parentActive;
+        copiedElements =
+            copiedElements || (copy->objectTransform && copy->objectTransform->AsRectTransform());
         if (source == &original) {
             rootCopy = copy;
         }
+    }
+    if (copiedElements) {
+        LayoutChanged();
     }
     return rootCopy;
 }

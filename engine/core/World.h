@@ -48,8 +48,8 @@ public:
     /// list made from the hierarchy (the interface's elements) can be kept until it does.
     std::uint64_t hierarchyVersion() const { return hierarchyChanges; }
     void HierarchyChanged() { ++hierarchyChanges; }
-    /// Changes whenever an interface element's rectangle may have changed (its anchors, pivot or size, a
-    /// parent, an element made or freed), so rectangles and layout passes can be kept until it does.
+    /// Changes whenever an interface element's rectangle may have changed (its anchors, pivot or size, its
+    /// parent, a new element), so rectangles and layout passes can be kept until it does.
     std::uint64_t layoutVersion() const { return layoutChanges; }
     void LayoutChanged() { ++layoutChanges; }
 
