@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -75,7 +76,10 @@ TEST(KillDuringPlay, AHundredKillsLeaveAWholeCoherentStoreEveryTime) {
                            std::to_string(kill) + " --data-dir " + temp.path(),
                        ProgramOutput::OutputOnly, killer);
 
-        StoreReading killed = ReadStore(store);
+        // A kill before the game's first write (the first one comes at 0.2 s, which a loaded machine may not
+        // reach) leaves no store, and so nothing lost.
+        bool neverWritten = before.values.empty() && !std::filesystem::exists(store);
+        StoreReading killed = neverWritten ? StoreReading{"ok", {}} : ReadStore(store);
         ASSERT_EQ(killed.integrity, "ok");
         for (const auto& [key, value] : before.values) {
             if (IsUnlockFlag(key) && value == "1") {
