@@ -561,6 +561,8 @@ int RunProgram(int argc, char** argv) {
                                                  : (fs::path(folders.cache) / "first-fonts.txt").string(),
                                 FirstFrameFonts(options.headless, options.width, options.height,
                                                 options.fullscreen && !options.windowed));
+    engine::Font::LoadLaterAheadFrom(
+        options.headless ? std::string() : (fs::path(folders.cache) / "later-fonts.txt").string());
     engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);

@@ -124,7 +124,15 @@ struct LoadAhead {
     std::vector<FontKey> asked;
     bool recording = false;
     std::map<FontKey, std::shared_future<std::shared_ptr<Font>>> loading;
+    // The fonts first asked for after the first frames (a screen's large title, say), by this run and the
+    // ones before it, and those of them being loaded; these are kept until asked for.
+    std::string laterFile;
+    std::vector<FontKey> later;
+    std::map<FontKey, std::shared_future<std::shared_ptr<Font>>> laterLoading;
 };
+
+// At most this many later fonts are remembered, the newest kept: a window of another size asks for others.
+constexpr std::size_t LATER_FONTS_KEPT = 48;
 
 LoadAhead& Ahead() {
     static LoadAhead ahead;
@@ -165,13 +173,13 @@ void WriteFontList(const std::string& file, const std::vector<FontKey>& keys) {
             out << key.first << ' ' << key.second << '\n';
         }
         if (!out.flush()) {
-            Log::Warning("fonts: cannot write the list of the first frames' fonts to " + file);
+            Log::Warning("fonts: cannot write the list of fonts to load ahead to " + file);
             return;
         }
     }
     fs::rename(temporary, file, error);
     if (error) {
-        Log::Warning("fonts: cannot keep the list of the first frames' fonts: " + error.message());
+        Log::Warning("fonts: cannot keep the list of fonts to load ahead: " + error.message());
     }
 }
 
@@ -230,6 +238,23 @@ std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
             cache[key] = font;
             return font;
         }
+    }
+    if (auto it = ahead.laterLoading.find(key); it != ahead.laterLoading.end()) {
+        std::shared_ptr<Font> font = it->second.get();
+        ahead.laterLoading.erase(it);
+        if (font) {
+            cache[key] = font;
+            return font;
+        }
+    }
+    // Made here, in the frame that asks: the next start loads it ahead.
+    if (!ahead.recording && !ahead.laterFile.empty() &&
+        std::find(ahead.later.begin(), ahead.later.end(), key) == ahead.later.end()) {
+        ahead.later.push_back(key);
+        if (ahead.later.size() > LATER_FONTS_KEPT) {
+            ahead.later.erase(ahead.later.begin());
+        }
+        WriteFontList(ahead.laterFile, ahead.later);
     }
     // A file that did not open once is not tried again: it is damaged or not a font, and every text of every
     // frame would otherwise try it (and log it) anew.
@@ -304,6 +329,10 @@ void Font::ClearCache() {
         loading.wait();
     }
     ahead.loading.clear();
+    for (auto& [key, loading] : ahead.laterLoading) {
+        loading.wait();
+    }
+    ahead.laterLoading.clear();
     Cache().clear();
 }
 
@@ -354,12 +383,58 @@ void Font::LoadAheadFrom(const std::string& file, const std::vector<std::pair<Fo
     }
 }
 
-void Font::FirstFramesDrawn() {
+void Font::LoadLaterAheadFrom(const std::string& file) {
+    LoadAhead& ahead = Ahead();
+    ahead.laterFile = file;
+    ahead.later = file.empty() ? std::vector<FontKey>{} : ReadFontList(file);
+}
+
+namespace {
+
+// Begins loading the later fonts an earlier run asked for, on one thread: nothing waits for them yet.
+void BeginLoadingLater(LoadAhead& ahead) {
+    if (ahead.later.empty() || !EnsureTtf()) {
+        return;
+    }
+    struct Job {
+        FontKey key;
+        std::string path;
+        std::promise<std::shared_ptr<Font>> made;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const FontKey& key : ahead.later) {
+        std::vector<std::string> files = Font::CandidateFiles(static_cast<FontStyle>(key.first));
+        if (!files.empty() && !Cache().contains(key) && !ahead.loading.contains(key) &&
+            !ahead.laterLoading.contains(key)) {
+            jobs->push_back({key, files.front(), {}});
+        }
+    }
+    for (Job& job : *jobs) {
+        ahead.laterLoading[job.key] = job.made.get_future().share();
+    }
+    auto work = [jobs] {
+        for (Job& job : *jobs) {
+            job.made.set_value(Font::Load(job.path, job.key.second));
+        }
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work();
+    }
+}
+
+} // namespace
+
+void Font::FirstFramesDrawn(bool framesFollow) {
     LoadAhead& ahead = Ahead();
     if (!ahead.recording) {
         return;
     }
     ahead.recording = false;
+    if (framesFollow) {
+        BeginLoadingLater(ahead);
+    }
     if (!ahead.file.empty() && ahead.asked != ahead.remembered) {
         WriteFontList(ahead.file, ahead.asked);
     }

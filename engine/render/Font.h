@@ -112,10 +112,16 @@ public:
     /// nothing. Call it once at start, after the resources folder is set.
     static void LoadAheadFrom(const std::string& file,
                               const std::vector<std::pair<FontStyle, int>>& guess = {});
+    /// Keeps in `file` the fonts first asked for after the first frames (the large titles of screens that
+    /// come later); those an earlier run asked for are loaded on a background thread once the first frames
+    /// are drawn, so the frame that first shows one does not wait for it. An empty `file` keeps nothing.
+    /// Call it once at start.
+    static void LoadLaterAheadFrom(const std::string& file);
     /// The first frames are drawn: the fonts asked for until now are written to LoadAheadFrom's file when
     /// they differ from what it held, and those loaded ahead but not asked for are let go. Later calls do
     /// nothing.
-    static void FirstFramesDrawn();
+    /// `framesFollow` is false when the drawing ends there (the later fonts are then not loaded).
+    static void FirstFramesDrawn(bool framesFollow = true);
 
     ~Font();
     Font(const Font&) = delete;

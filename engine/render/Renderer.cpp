@@ -64,7 +64,7 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
     std::erase(Renderers(), this);
     if (framesDrawn > 0) {
-        Font::FirstFramesDrawn();
+        Font::FirstFramesDrawn(false);
     }
 }
 

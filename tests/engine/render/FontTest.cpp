@@ -155,6 +155,36 @@ TEST(Font, LayoutWrapsAtSpacesAndInsideLongWords) {
     EXPECT_NEAR(font->Layout("TAP", settings).lines[0].width, word * 0.5f, 0.01f);
 }
 
+// A size first asked for after the first frames (a screen's large title) is remembered, and the next start
+// loads it on another thread once its first frames are drawn, so the screen does not wait for it.
+TEST(Font, FontsFirstAskedForLaterAreRememberedAndLoadedAheadAfterTheNextStartsFirstFrames) {
+    TempFolder cache("floppy-font-later");
+    std::string list = cache.path() + "/later-fonts.txt";
+    Font::ClearCache();
+    Font::LoadAheadFrom("");
+    Font::LoadLaterAheadFrom(list);
+    ASSERT_NE(Font::Get(FontStyle::Body, 22), nullptr);
+    Font::FirstFramesDrawn();
+    ASSERT_NE(Font::Get(FontStyle::Title, 77), nullptr);
+    Font::Get(FontStyle::Title, 77);
+    std::ifstream written(list);
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "0 77\n") << "only what came after the first frames, once";
+
+    Font::ClearCache();
+    Font::LoadAheadFrom("");
+    Font::LoadLaterAheadFrom(list);
+    Font::FirstFramesDrawn();
+    std::shared_ptr<Font> ahead = Font::Get(FontStyle::Title, 77);
+    std::shared_ptr<Font> here = Font::Load(Font::FindFile(FontStyle::Title), 77);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(ahead->atlas()->pixels(), here->atlas()->pixels());
+    EXPECT_EQ(Font::Get(FontStyle::Title, 77), ahead);
+    Font::LoadLaterAheadFrom("");
+    Font::ClearCache();
+}
+
 TEST(Font, TheFirstFramesFontsAreRememberedAndLoadedAheadTheSameNextTime) {
     TempFolder cache("floppy-font-list");
     std::string list = cache.path() + "/first-fonts.txt";
