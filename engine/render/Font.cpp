@@ -139,6 +139,41 @@ LoadAhead& Ahead() {
     return ahead;
 }
 
+// Begins loading `wanted` on `threads` background threads, each font once: none already made or loading.
+// The files are found here, as the search is not shared between threads; the threads share the list.
+void BeginLoading(LoadAhead& ahead, const std::vector<FontKey>& wanted,
+                  std::map<FontKey, std::shared_future<std::shared_ptr<Font>>>& into, std::size_t threads) {
+    struct Job {
+        FontKey key;
+        std::string path;
+        std::promise<std::shared_ptr<Font>> made;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const FontKey& key : wanted) {
+        std::vector<std::string> files = Font::CandidateFiles(static_cast<FontStyle>(key.first));
+        if (!files.empty() && !Cache().contains(key) && !ahead.loading.contains(key) &&
+            !ahead.laterLoading.contains(key)) {
+            jobs->push_back({key, files.front(), {}});
+        }
+    }
+    for (Job& job : *jobs) {
+        into[job.key] = job.made.get_future().share();
+    }
+    for (std::size_t first = 0; first < threads && first < jobs->size(); ++first) {
+        auto work = [jobs, first, threads] {
+            for (std::size_t i = first; i < jobs->size(); i += threads) {
+                Job& job = (*jobs)[i];
+                job.made.set_value(Font::Load(job.path, job.key.second));
+            }
+        };
+        try {
+            std::thread(work).detach();
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+}
+
 std::vector<FontKey> ReadFontList(const std::string& file) {
     std::vector<FontKey> keys;
     std::ifstream in(file);
@@ -230,21 +265,15 @@ std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
     if (ahead.recording) {
         ahead.asked.push_back(key);
     }
-    if (auto it = ahead.loading.find(key); it != ahead.loading.end()) {
-        std::shared_ptr<Font> font = it->second.get();
-        ahead.loading.erase(it);
-        // One that did not load ahead is looked for as usual below.
-        if (font) {
-            cache[key] = font;
-            return font;
-        }
-    }
-    if (auto it = ahead.laterLoading.find(key); it != ahead.laterLoading.end()) {
-        std::shared_ptr<Font> font = it->second.get();
-        ahead.laterLoading.erase(it);
-        if (font) {
-            cache[key] = font;
-            return font;
+    // One loaded ahead is taken; one that did not load is looked for as usual below.
+    for (auto* loading : {&ahead.loading, &ahead.laterLoading}) {
+        if (auto it = loading->find(key); it != loading->end()) {
+            std::shared_ptr<Font> font = it->second.get();
+            loading->erase(it);
+            if (font) {
+                cache[key] = font;
+                return font;
+            }
         }
     }
     // Made here, in the frame that asks: the next start loads it ahead.
@@ -351,36 +380,7 @@ void Font::LoadAheadFrom(const std::string& file, const std::vector<std::pair<Fo
     if (wanted.empty() || !EnsureTtf()) {
         return;
     }
-    // The files are found here, as the search is not shared between threads; two threads share the list.
-    struct Job {
-        FontKey key;
-        std::string path;
-        std::promise<std::shared_ptr<Font>> made;
-    };
-    auto jobs = std::make_shared<std::vector<Job>>();
-    for (const FontKey& key : wanted) {
-        std::vector<std::string> files = CandidateFiles(static_cast<FontStyle>(key.first));
-        if (!files.empty() && !Cache().contains(key) && !ahead.loading.contains(key)) {
-            jobs->push_back({key, files.front(), {}});
-        }
-    }
-    for (Job& job : *jobs) {
-        ahead.loading[job.key] = job.made.get_future().share();
-    }
-    constexpr std::size_t THREADS = 2;
-    for (std::size_t first = 0; first < THREADS && first < jobs->size(); ++first) {
-        auto work = [jobs, first] {
-            for (std::size_t i = first; i < jobs->size(); i += THREADS) {
-                Job& job = (*jobs)[i];
-                job.made.set_value(Load(job.path, job.key.second));
-            }
-        };
-        try {
-            std::thread(work).detach();
-        } catch (const std::system_error&) {
-            work();
-        }
-    }
+    BeginLoading(ahead, wanted, ahead.loading, 2);
 }
 
 void Font::LoadLaterAheadFrom(const std::string& file) {
@@ -389,51 +389,15 @@ void Font::LoadLaterAheadFrom(const std::string& file) {
     ahead.later = file.empty() ? std::vector<FontKey>{} : ReadFontList(file);
 }
 
-namespace {
-
-// Begins loading the later fonts an earlier run asked for, on one thread: nothing waits for them yet.
-void BeginLoadingLater(LoadAhead& ahead) {
-    if (ahead.later.empty() || !EnsureTtf()) {
-        return;
-    }
-    struct Job {
-        FontKey key;
-        std::string path;
-        std::promise<std::shared_ptr<Font>> made;
-    };
-    auto jobs = std::make_shared<std::vector<Job>>();
-    for (const FontKey& key : ahead.later) {
-        std::vector<std::string> files = Font::CandidateFiles(static_cast<FontStyle>(key.first));
-        if (!files.empty() && !Cache().contains(key) && !ahead.loading.contains(key) &&
-            !ahead.laterLoading.contains(key)) {
-            jobs->push_back({key, files.front(), {}});
-        }
-    }
-    for (Job& job : *jobs) {
-        ahead.laterLoading[job.key] = job.made.get_future().share();
-    }
-    auto work = [jobs] {
-        for (Job& job : *jobs) {
-            job.made.set_value(Font::Load(job.path, job.key.second));
-        }
-    };
-    try {
-        std::thread(work).detach();
-    } catch (const std::system_error&) {
-        work();
-    }
-}
-
-} // namespace
-
 void Font::FirstFramesDrawn(bool framesFollow) {
     LoadAhead& ahead = Ahead();
     if (!ahead.recording) {
         return;
     }
     ahead.recording = false;
-    if (framesFollow) {
-        BeginLoadingLater(ahead);
+    // The later fonts an earlier run asked for load on one thread: nothing waits for them yet.
+    if (framesFollow && !ahead.later.empty() && EnsureTtf()) {
+        BeginLoading(ahead, ahead.later, ahead.laterLoading, 1);
     }
     if (!ahead.file.empty() && ahead.asked != ahead.remembered) {
         WriteFontList(ahead.file, ahead.asked);
