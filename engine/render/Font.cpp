@@ -218,14 +218,23 @@ void WriteFontList(const std::string& file, const std::vector<FontKey>& keys) {
     }
 }
 
-int AtlasSide(int pixelSize) {
-    // Room for about 160 glyphs of this size.
-    double wanted = std::sqrt(double(pixelSize + GLYPH_PADDING) * (pixelSize + GLYPH_PADDING) * 0.8 * 160.0);
-    int side = 256;
-    while (side < wanted && side < 4096) {
-        side *= 2;
+struct AtlasSize {
+    int width = 256;
+    int height = 256;
+};
+
+AtlasSize AtlasSizeFor(int pixelSize) {
+    // Room for about 160 glyphs of this size: a square, or half of one where that holds them.
+    double wanted = double(pixelSize + GLYPH_PADDING) * (pixelSize + GLYPH_PADDING) * 0.8 * 160.0;
+    AtlasSize size;
+    while (double(size.width) * size.height < wanted && size.height < 4096) {
+        if (size.height < size.width) {
+            size.height *= 2;
+        } else {
+            size.width *= 2;
+        }
     }
-    return side;
+    return size;
 }
 
 } // namespace
@@ -292,7 +301,8 @@ std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
         if (broken.contains(path)) {
             continue;
         }
-        if (std::shared_ptr<Font> font = Load(path, pixelSize)) {
+        // Only the characters this frame's texts use are rasterised now, the rest as they are first needed.
+        if (std::shared_ptr<Font> font = Open(path, pixelSize, false)) {
             cache[key] = font;
             return font;
         }
@@ -311,6 +321,10 @@ std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
+    return Open(path, pixelSize, true);
+}
+
+std::shared_ptr<Font> Font::Open(const std::string& path, int pixelSize, bool prepareAscii) {
     if (!EnsureTtf()) {
         return nullptr;
     }
@@ -332,23 +346,22 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
     font->fontAscent = static_cast<float>(TTF_FontAscent(opened));
     font->fontDescent = static_cast<float>(-TTF_FontDescent(opened));
     font->fontLineHeight = static_cast<float>(std::max(TTF_FontLineSkip(opened), TTF_FontHeight(opened)));
-    int side = AtlasSide(pixelSize);
-    // Transparent texels are white too, so filtering at a glyph's edge does not darken it.
-    std::vector<std::uint8_t> texels(static_cast<std::size_t>(side) * side * 4);
-    const std::uint8_t clearWhite[4] = {255, 255, 255, 0};
-    std::uint32_t pattern = 0;
-    std::memcpy(&pattern, clearWhite, sizeof pattern);
-    std::uint8_t* texel = texels.data();
-    for (std::size_t i = 0; i < texels.size(); i += 4) {
-        std::memcpy(texel + i, &pattern, sizeof pattern);
-    }
-    font->atlasTexture = std::make_shared<Texture>(side, side, std::move(texels), TextureSettings{});
+    // Transparent texels are white too (an alpha texture is), so filtering at a glyph's edge does not darken
+    // it.
+    AtlasSize atlas = AtlasSizeFor(pixelSize);
+    TextureSettings alphaOnly;
+    alphaOnly.format = TextureFormat::Alpha;
+    font->atlasTexture = std::make_shared<Texture>(
+        atlas.width, atlas.height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(atlas.width) * atlas.height, 0), alphaOnly);
     // Only glyphs and their borders are drawn from; the rest of the atlas need not be uploaded.
     font->atlasTexture->DrawOnlyMarkedRows();
     font->atlasTexture->name =
         "glyphs of " + fs::path(path).filename().string() + " " + std::to_string(pixelSize);
-    font->Prepare(
-        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
+    if (prepareAscii) {
+        font->Prepare(" !\"#$%&'()*+,-./"
+                      "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
+    }
     return font;
 }
 
@@ -417,16 +430,16 @@ Font::~Font() {
 }
 
 bool Font::Pack(int width, int height, int& x, int& y) {
-    int side = atlasTexture->width();
-    if (width + GLYPH_PADDING > side || height + GLYPH_PADDING > side) {
+    const int atlasWidth = atlasTexture->width(), atlasHeight = atlasTexture->height();
+    if (width + GLYPH_PADDING > atlasWidth || height + GLYPH_PADDING > atlasHeight) {
         return false;
     }
-    if (shelfX + width + GLYPH_PADDING > side) {
+    if (shelfX + width + GLYPH_PADDING > atlasWidth) {
         shelfY += shelfHeight;
         shelfX = 0;
         shelfHeight = 0;
     }
-    if (shelfY + height + GLYPH_PADDING > side) {
+    if (shelfY + height + GLYPH_PADDING > atlasHeight) {
         return false;
     }
     x = shelfX + GLYPH_PADDING;
@@ -501,10 +514,10 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
                 return nullptr;
             }
             auto& texels = atlasTexture->MutablePixels();
-            int side = atlasTexture->width();
+            const int atlasWidth = atlasTexture->width(), atlasHeight = atlasTexture->height();
             for (int y = 0; y < inkHeight; ++y) {
                 for (int x = 0; x < inkWidth; ++x) {
-                    texels[(static_cast<std::size_t>(atlasY + y) * side + atlasX + x) * 4 + 3] =
+                    texels[static_cast<std::size_t>(atlasY + y) * atlasWidth + atlasX + x] =
                         alphaAt(left + x, top + y);
                 }
             }
@@ -515,8 +528,9 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
             float surfaceLeft = static_cast<float>(std::min(0, minX));
             glyph.box = Rect(surfaceLeft + left, fontAscent - bottom - 1, static_cast<float>(inkWidth),
                              static_cast<float>(inkHeight));
-            glyph.uv = Rect(static_cast<float>(atlasX) / side, static_cast<float>(atlasY) / side,
-                            static_cast<float>(inkWidth) / side, static_cast<float>(inkHeight) / side);
+            glyph.uv =
+                Rect(static_cast<float>(atlasX) / atlasWidth, static_cast<float>(atlasY) / atlasHeight,
+                     static_cast<float>(inkWidth) / atlasWidth, static_cast<float>(inkHeight) / atlasHeight);
         }
         SDL_UnlockSurface(surface);
         SDL_FreeSurface(surface);

@@ -97,7 +97,8 @@ public:
     /// The shared font of this style at this pixel size (clamped to 4..512), loaded at first use from the
     /// first candidate file that opens; null with an error logged (once) when none does. Main thread only.
     static std::shared_ptr<Font> Get(FontStyle style, int pixelSize);
-    /// A font from a file; null with an error logged when it cannot be opened.
+    /// A font from a file, its printable ASCII already rasterised; null with an error logged when it cannot
+    /// be opened.
     static std::shared_ptr<Font> Load(const std::string& path, int pixelSize);
     /// The font file used for a style: the first of its faces found in the resources folder's "fonts",
     /// then under /usr/share/fonts and ~/.local/share/fonts, then the fallback; "" when none is there.
@@ -152,6 +153,7 @@ public:
 
 private:
     Font() = default;
+    static std::shared_ptr<Font> Open(const std::string& path, int pixelSize, bool prepareAscii);
     bool Pack(int width, int height, int& x, int& y);
 
     void* ttf = nullptr;

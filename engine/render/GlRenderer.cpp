@@ -182,10 +182,11 @@ bool Link(ShaderProgram& program, const char* fragmentBody) {
 // The smaller copies of a texture (see Texture::SmallerLevels), made before the first upload of one made
 // ahead.
 void UploadSmallerLevels(const Texture& texture) {
+    const bool alpha = texture.settings().format == TextureFormat::Alpha;
     int index = 1;
     for (const Texture::Level& level : texture.SmallerLevels()) {
-        glTexImage2D(GL_TEXTURE_2D, index++, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, level.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, index++, alpha ? GL_R8 : GL_RGBA8, level.width, level.height, 0,
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
     }
 }
 
@@ -282,11 +283,16 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
         const TextureSettings& s = t->settings();
         int width = t->width(), height = t->height();
         int rowsBegin = t->changedRowsBegin(), rowsEnd = t->changedRowsEnd();
+        // An alpha texture is kept as one channel and read as white of that coverage.
+        const bool alpha = s.format == TextureFormat::Alpha;
+        const GLint inside = alpha ? GL_R8 : GL_RGBA8;
+        const GLenum given = alpha ? GL_RED : GL_RGBA;
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * t->channels();
         auto uploadChangedRows = [&] {
             if (rowsBegin < rowsEnd) {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsBegin, width, rowsEnd - rowsBegin, GL_RGBA,
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsBegin, width, rowsEnd - rowsBegin, given,
                                 GL_UNSIGNED_BYTE,
-                                t->pixels().data() + static_cast<std::size_t>(rowsBegin) * width * 4);
+                                t->pixels().data() + static_cast<std::size_t>(rowsBegin) * rowBytes);
             }
         };
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -295,11 +301,15 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
             // Only rows changed since the whole picture was last uploaded (a glyph atlas filling up).
             uploadChangedRows();
         } else if (!s.mipmaps && t->drawsOnlyMarkedRows()) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, inside, width, height, 0, given, GL_UNSIGNED_BYTE, nullptr);
             uploadChangedRows();
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, inside, width, height, 0, given, GL_UNSIGNED_BYTE,
                          t->pixels().data());
+        }
+        if (alpha) {
+            const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
         }
         writable->gpuWidth = width;
         writable->gpuHeight = height;

@@ -135,7 +135,8 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                              const TextureSettings& settings) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    std::size_t channels = settings.format == TextureFormat::Alpha ? 1 : 4;
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * channels) {
         Log::Error("Texture of " + std::to_string(width) + "x" + std::to_string(height) + " given " +
                    std::to_string(rgba.size()) + " bytes; no texture made");
         return nullptr;
@@ -220,6 +221,9 @@ std::uint32_t Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth || y >= pixelHeight) {
         return 0;
     }
+    if (textureSettings.format == TextureFormat::Alpha) {
+        return 0xFFFFFF00u | rgba[static_cast<std::size_t>(y) * pixelWidth + x];
+    }
     const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * pixelWidth + x) * 4];
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
@@ -228,7 +232,8 @@ bool Texture::HasTransparency() const {
     if (transparencyVersion != contentVersion && !maker) {
         transparencyVersion = contentVersion;
         transparent = false;
-        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        std::size_t step = static_cast<std::size_t>(channels());
+        for (std::size_t i = step - 1; i < rgba.size(); i += step) {
             if (rgba[i] < 255) {
                 transparent = true;
                 break;
@@ -246,22 +251,24 @@ const std::vector<Texture::Level>& Texture::SmallerLevels() const {
     levels.clear();
     const std::vector<std::uint8_t>* above = &rgba;
     int width = pixelWidth, height = pixelHeight;
+    const int channels = this->channels();
     while (width > 1 || height > 1) {
         Level level;
         level.width = std::max(1, width / 2);
         level.height = std::max(1, height / 2);
-        level.rgba.resize(static_cast<std::size_t>(level.width) * level.height * 4);
+        level.rgba.resize(static_cast<std::size_t>(level.width) * level.height * channels);
         const std::vector<std::uint8_t>& source = *above;
         for (int y = 0; y < level.height; ++y) {
             int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
             for (int x = 0; x < level.width; ++x) {
                 int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-                for (int c = 0; c < 4; ++c) {
+                for (int c = 0; c < channels; ++c) {
                     auto at = [&](int tx, int ty) {
-                        return static_cast<int>(source[(static_cast<std::size_t>(ty) * width + tx) * 4 + c]);
+                        return static_cast<int>(
+                            source[(static_cast<std::size_t>(ty) * width + tx) * channels + c]);
                     };
                     int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                    level.rgba[(static_cast<std::size_t>(y) * level.width + x) * 4 + c] =
+                    level.rgba[(static_cast<std::size_t>(y) * level.width + x) * channels + c] =
                         static_cast<std::uint8_t>((sum + 2) / 4);
                 }
             }
@@ -309,12 +316,13 @@ void Texture::Resize(int width, int height) {
     Realize();
     width = std::max(1, width);
     height = std::max(1, height);
-    std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * 4, 0);
+    const std::size_t channels = static_cast<std::size_t>(this->channels());
+    std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * channels, 0);
     int rows = std::min(height, pixelHeight);
-    int rowBytes = std::min(width, pixelWidth) * 4;
+    std::size_t rowBytes = static_cast<std::size_t>(std::min(width, pixelWidth)) * channels;
     for (int y = 0; y < rows; ++y) {
-        std::copy_n(&rgba[static_cast<std::size_t>(y) * pixelWidth * 4], rowBytes,
-                    &resized[static_cast<std::size_t>(y) * width * 4]);
+        std::copy_n(&rgba[static_cast<std::size_t>(y) * pixelWidth * channels], rowBytes,
+                    &resized[static_cast<std::size_t>(y) * width * channels]);
     }
     rgba = std::move(resized);
     pixelWidth = width;

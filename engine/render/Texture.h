@@ -6,9 +6,10 @@
 //   255,255,255,255}); auto icon = engine::Texture::LoadPng("icons/ball.png");   // null, with an error in
 //   the log, when unreadable material->SetTexture(icon);
 //
-// The pixels stay in memory (RGBA, 8 bits a channel, rows from the top), so headless runs and tests can read
-// what would be drawn. The renderer uploads a texture the first time it draws it and again after SetPixels.
-// Textures are shared by std::shared_ptr; they may be made before or without a window.
+// The pixels stay in memory (RGBA, 8 bits a channel, rows from the top; one byte a texel for an alpha
+// texture), so headless runs and tests can read what would be drawn. The renderer uploads a texture the first
+// time it draws it and again after SetPixels. Textures are shared by std::shared_ptr; they may be made before
+// or without a window.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,18 +22,22 @@ namespace engine {
 
 enum class TextureFilter { Linear, Nearest };
 enum class TextureWrap { Clamp, Repeat };
+/// Rgba: four bytes a texel. Alpha: one byte a texel, drawn as white of that coverage (a glyph atlas), a
+/// quarter of the memory to fill and upload.
+enum class TextureFormat { Rgba, Alpha };
 
 struct TextureSettings {
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
     /// Smaller copies for textures seen from afar (board patterns, backdrops).
     bool mipmaps = false;
+    TextureFormat format = TextureFormat::Rgba;
 };
 
 class Texture {
 public:
-    /// `rgba` holds width * height * 4 bytes, rows from the top. Null (with an error logged) when the sizes
-    /// do not match or are not positive.
+    /// `rgba` holds width * height * 4 bytes (1 for an alpha texture), rows from the top. Null (with an error
+    /// logged) when the sizes do not match or are not positive.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                                const TextureSettings& settings = {});
     /// A PNG (or any picture stb_image reads) from a file; null with an error logged when unreadable.
@@ -72,11 +77,14 @@ public:
         Realize();
         return textureSettings;
     }
+    /// Bytes a texel: 4, or 1 for an alpha texture.
+    int channels() const { return settings().format == TextureFormat::Alpha ? 1 : 4; }
     /// Whether it is still to be made (see Later).
     bool pending() const { return static_cast<bool>(maker); }
 
     struct Making;
-    /// The colour at a pixel (x from the left, y from the top), 0 to 255 a channel; zero outside.
+    /// The colour at a pixel (x from the left, y from the top) as 0xRRGGBBAA; zero outside. An alpha
+    /// texture's texels are white.
     std::uint32_t PixelAt(int x, int y) const;
 
     /// Whether any texel is not fully opaque (looked at again only after the pixels change).
@@ -92,7 +100,7 @@ public:
     /// asked for after the pixels change (by the thread that makes a texture ahead, for one made Later).
     const std::vector<Level>& SmallerLevels() const;
 
-    /// Replaces the pixels; false (nothing changed) when the size does not match width * height * 4.
+    /// Replaces the pixels; false (nothing changed) when the size does not match width * height * channels.
     bool SetPixels(std::vector<std::uint8_t> rgba);
     /// Changes a part in place; the caller writes into MutablePixels() and then calls MarkChanged.
     std::vector<std::uint8_t>& MutablePixels() {

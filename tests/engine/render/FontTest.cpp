@@ -155,6 +155,40 @@ TEST(Font, LayoutWrapsAtSpacesAndInsideLongWords) {
     EXPECT_NEAR(font->Layout("TAP", settings).lines[0].width, word * 0.5f, 0.01f);
 }
 
+// A size nothing loaded ahead is made in the frame that asks for it: only the characters its texts use are
+// rasterised then, so that frame does not wait for a whole alphabet of large glyphs. They are the same
+// glyphs.
+TEST(Font, ASizeMadeInTheFrameThatAsksRasterisesOnlyTheCharactersItDraws) {
+    Font::ClearCache();
+    std::shared_ptr<Font> asked = Font::Get(FontStyle::Title, 93);
+    std::shared_ptr<Font> whole = Font::Load(Font::FindFile(FontStyle::Title), 93);
+    ASSERT_NE(asked, nullptr);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(asked->atlas()->changedRowsEnd(), 0) << "nothing rasterised before a text asks";
+    TextLayout here = asked->Layout("WIN");
+    TextLayout there = whole->Layout("WIN");
+    ASSERT_EQ(here.glyphs.size(), 3u);
+    ASSERT_EQ(there.glyphs.size(), 3u);
+    const Texture& a = *asked->atlas();
+    const Texture& b = *whole->atlas();
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(here.glyphs[i].box, there.glyphs[i].box);
+        int ax = static_cast<int>(here.glyphs[i].uv.x * a.width() + 0.5f);
+        int ay = static_cast<int>(here.glyphs[i].uv.y * a.height() + 0.5f);
+        int bx = static_cast<int>(there.glyphs[i].uv.x * b.width() + 0.5f);
+        int by = static_cast<int>(there.glyphs[i].uv.y * b.height() + 0.5f);
+        int differing = 0;
+        for (int y = 0; y < static_cast<int>(here.glyphs[i].box.height); ++y) {
+            for (int x = 0; x < static_cast<int>(here.glyphs[i].box.width); ++x) {
+                differing += a.PixelAt(ax + x, ay + y) != b.PixelAt(bx + x, by + y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "glyph " << i;
+    }
+    EXPECT_LT(asked->atlas()->changedRowsEnd(), whole->atlas()->changedRowsEnd() / 2);
+    Font::ClearCache();
+}
+
 // A size first asked for after the first frames (a screen's large title) is remembered, and the next start
 // loads it on another thread once its first frames are drawn, so the screen does not wait for it.
 TEST(Font, FontsFirstAskedForLaterAreRememberedAndLoadedAheadAfterTheNextStartsFirstFrames) {

@@ -195,6 +195,30 @@ TEST(Texture, SmallerLevelsHalveToOneTexelAveragingFourAndMadeAheadTheyAreTheSam
     EXPECT_EQ(direct->SmallerLevels()[1].rgba[0], 255);
 }
 
+// An alpha texture keeps one byte a texel: read as white of that coverage, halved, grown and checked by it.
+TEST(Texture, AnAlphaTextureKeepsOneByteATexelEverywhere) {
+    TestWorld world;
+    TextureSettings alpha;
+    alpha.format = TextureFormat::Alpha;
+    alpha.mipmaps = true;
+    EXPECT_EQ(Texture::FromPixels(2, 2, std::vector<std::uint8_t>(16), alpha), nullptr)
+        << "four bytes a texel is the wrong size for an alpha texture";
+    auto texture = Texture::FromPixels(2, 2, {255, 255, 255, 255}, alpha);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->channels(), 1);
+    EXPECT_EQ(texture->PixelAt(1, 1), 0xFFFFFFFFu);
+    EXPECT_FALSE(texture->HasTransparency());
+    ASSERT_TRUE(texture->SetPixels({0, 40, 80, 255}));
+    EXPECT_EQ(texture->PixelAt(1, 0), 0xFFFFFF28u);
+    EXPECT_TRUE(texture->HasTransparency());
+    const std::vector<Texture::Level>& levels = texture->SmallerLevels();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].rgba, std::vector<std::uint8_t>{94}) << "(0 + 40 + 80 + 255 + 2) / 4";
+    texture->Resize(3, 1);
+    EXPECT_EQ(texture->pixels(), (std::vector<std::uint8_t>{0, 40, 0}));
+    EXPECT_FALSE(texture->SetPixels({1, 2, 3, 4}));
+}
+
 TEST(Mesh, ShapesFaceOutwardsAndFitTheirSize) {
     struct Case {
         const char* name;

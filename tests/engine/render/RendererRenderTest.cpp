@@ -290,6 +290,37 @@ TEST(RenderMultisampling, TheRenderersOwnBufferSmoothsEdgesInTheOneWindow) {
     EXPECT_EQ(hardCentre.r, 255);
 }
 
+TEST_F(RenderFixture, AnAlphaTextureDrawsAsWhiteOfItsCoverage) {
+    MakeCamera(Color::black());
+    // Full coverage over none, nearest so each fills half the screen.
+    TextureSettings settings;
+    settings.filter = TextureFilter::Nearest;
+    settings.format = TextureFormat::Alpha;
+    auto coverage = Texture::FromPixels(1, 2, {255, 0}, settings);
+    coverage->DrawOnlyMarkedRows();
+    coverage->MarkRowsChanged(0, 2);
+    struct Painter : UiPainter {
+        void Paint(UiBatch& batch) override {
+            batch.SetFrame(Rect(-180, -320, 360, 640));
+            batch.AddQuad(Rect(-180, -320, 360, 640), Color(1.0f, 0.5f, 0.0f, 1.0f), texture);
+        }
+        const Texture* texture = nullptr;
+    } painter;
+    painter.texture = coverage.get();
+    UiPainter::Register(&painter);
+    const FrameImage& frame = DrawFrame();
+    Rgba top = Split(frame.At(270, 860)), bottom = Split(frame.At(270, 100));
+    EXPECT_EQ(top.r, 255);
+    EXPECT_NEAR(top.g, 128, 1);
+    EXPECT_EQ(top.b, 0);
+    EXPECT_EQ(bottom.r + bottom.g + bottom.b, 0) << "no coverage leaves the black behind";
+    // Coverage changed in one row reaches the screen, as a glyph atlas's does.
+    coverage->MutablePixels()[1] = 255;
+    coverage->MarkRowsChanged(1, 1);
+    EXPECT_EQ(Split(DrawFrame().At(270, 100)).r, 255);
+    UiPainter::Unregister(&painter);
+}
+
 TEST_F(RenderFixture, ChangedRowsReachTheScreenAndAnAtlasDrawsOnlyItsMarkedRows) {
     MakeCamera(Color::black());
     // Two rows, red over green, nearest so each fills half the screen.
