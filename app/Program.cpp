@@ -562,7 +562,9 @@ int RunProgram(int argc, char** argv) {
                                 FirstFrameFonts(options.headless, options.width, options.height,
                                                 options.fullscreen && !options.windowed));
     engine::Font::LoadLaterAheadFrom(
-        options.headless ? std::string() : (fs::path(folders.cache) / "later-fonts.txt").string());
+        options.headless ? std::string() : (fs::path(folders.cache) / "later-fonts.txt").string(),
+        LaterScreenFonts(options.headless, options.width, options.height,
+                         options.fullscreen && !options.windowed));
     engine::Log::Message("resources: " + folders.resources);
     engine::App::SetDevMode(options.dev);
     engine::App::SetHeadless(options.headless);

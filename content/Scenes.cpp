@@ -53,3 +53,17 @@ std::vector<std::pair<engine::FontStyle, int>> FirstFrameFonts(bool headless, in
             {FontStyle::Title, 39}, {FontStyle::Body, 64},  {FontStyle::Body, 24},  {FontStyle::Title, 24},
             {FontStyle::Title, 21}, {FontStyle::Title, 45}, {FontStyle::Title, 66}, {FontStyle::Body, 27}};
 }
+
+std::vector<std::pair<engine::FontStyle, int>> LaterScreenFonts(bool headless, int width, int height,
+                                                                bool fullscreen) {
+    using engine::FontStyle;
+    if (headless || fullscreen || width != 540 || height != 960) {
+        return {};
+    }
+    // The largest first: they take longest to make.
+    return {{FontStyle::Title, 144}, {FontStyle::Title, 96}, {FontStyle::Title, 90}, {FontStyle::Title, 60},
+            {FontStyle::Title, 57},  {FontStyle::Title, 51}, {FontStyle::Title, 42}, {FontStyle::Title, 30},
+            {FontStyle::Title, 27},  {FontStyle::Title, 26}, {FontStyle::Title, 23}, {FontStyle::Title, 20},
+            {FontStyle::Title, 18},  {FontStyle::Body, 21},  {FontStyle::Body, 20},  {FontStyle::Body, 18},
+            {FontStyle::Body, 17}};
+}

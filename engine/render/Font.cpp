@@ -394,10 +394,18 @@ void Font::LoadAheadFrom(const std::string& file, const std::vector<std::pair<Fo
     BeginLoading(ahead, wanted, ahead.loading, 2);
 }
 
-void Font::LoadLaterAheadFrom(const std::string& file) {
+void Font::LoadLaterAheadFrom(const std::string& file, const std::vector<std::pair<FontStyle, int>>& guess) {
     LoadAhead& ahead = Ahead();
     ahead.laterFile = file;
     ahead.later = file.empty() ? std::vector<FontKey>{} : ReadFontList(file);
+    if (!file.empty() && ahead.later.empty()) {
+        for (const auto& [style, size] : guess) {
+            FontKey key{static_cast<int>(style), std::clamp(size, 4, 512)};
+            if (std::find(ahead.later.begin(), ahead.later.end(), key) == ahead.later.end()) {
+                ahead.later.push_back(key);
+            }
+        }
+    }
 }
 
 void Font::FirstFramesDrawn(bool framesFollow) {

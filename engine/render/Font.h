@@ -115,9 +115,11 @@ public:
                               const std::vector<std::pair<FontStyle, int>>& guess = {});
     /// Keeps in `file` the fonts first asked for after the first frames (the large titles of screens that
     /// come later); those an earlier run asked for are loaded on a background thread once the first frames
-    /// are drawn, so the frame that first shows one does not wait for it. An empty `file` keeps nothing.
-    /// Call it once at start.
-    static void LoadLaterAheadFrom(const std::string& file);
+    /// are drawn, so the frame that first shows one does not wait for it. Where the file holds none (the
+    /// first start), the `guess` is loaded then instead, and kept in the file with the first size it lacks.
+    /// An empty `file` keeps nothing. Call it once at start.
+    static void LoadLaterAheadFrom(const std::string& file,
+                                   const std::vector<std::pair<FontStyle, int>>& guess = {});
     /// The first frames are drawn: the fonts asked for until now are written to LoadAheadFrom's file when
     /// they differ from what it held, and those loaded ahead but not asked for are let go. Later calls do
     /// nothing.

@@ -1,10 +1,13 @@
+#include "content/Scenes.h"
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScreenPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,4 +73,19 @@ TEST(ScreenTour, EveryScreenOfATournamentGetsAPictureOfItsOwn) {
         text += "  " + problem + "\n";
     }
     EXPECT_TRUE(problems.empty()) << "pictures in " << shots << ":\n" << text;
+
+    // A first start loads the later screens' fonts ahead from a built-in list; a size it lacks was made in
+    // the frame that showed it, and is kept in the cache's list.
+    std::vector<std::string> guessed;
+    for (const auto& [style, size] : LaterScreenFonts(false, 540, 960, false)) {
+        guessed.push_back(std::to_string(static_cast<int>(style)) + " " + std::to_string(size));
+    }
+    std::ifstream later(temp.path() + "/cache/later-fonts.txt");
+    std::string missing;
+    for (std::string line; std::getline(later, line);) {
+        if (std::find(guessed.begin(), guessed.end(), line) == guessed.end()) {
+            missing += " \"" + line + "\"";
+        }
+    }
+    EXPECT_EQ(missing, "") << "the later screens draw with fonts LaterScreenFonts (content/Scenes.cpp) lacks";
 }

@@ -215,6 +215,19 @@ TEST(Font, FontsFirstAskedForLaterAreRememberedAndLoadedAheadAfterTheNextStartsF
     ASSERT_NE(here, nullptr);
     EXPECT_EQ(ahead->atlas()->pixels(), here->atlas()->pixels());
     EXPECT_EQ(Font::Get(FontStyle::Title, 77), ahead);
+
+    // A first start, with nothing remembered, loads the guess instead; asking for a guessed font adds
+    // nothing to the list.
+    TempFolder fresh("floppy-font-later-guess");
+    std::string none = fresh.path() + "/later-fonts.txt";
+    Font::ClearCache();
+    Font::LoadAheadFrom("");
+    Font::LoadLaterAheadFrom(none, {{FontStyle::Title, 79}});
+    Font::FirstFramesDrawn();
+    std::shared_ptr<Font> guessed = Font::Get(FontStyle::Title, 79);
+    ASSERT_NE(guessed, nullptr);
+    EXPECT_GT(guessed->atlas()->changedRowsEnd(), 0) << "made ahead, its letters already rasterised";
+    EXPECT_FALSE(std::filesystem::exists(none));
     Font::LoadLaterAheadFrom("");
     Font::ClearCache();
 }
