@@ -196,6 +196,18 @@ std::vector<FontKey> ReadFontList(const std::string& file) {
     return keys;
 }
 
+// A built-in list of fonts as the lists kept in files hold them: sizes clamped as Get clamps them, each once.
+std::vector<FontKey> GuessedKeys(const std::vector<std::pair<FontStyle, int>>& guess) {
+    std::vector<FontKey> keys;
+    for (const auto& [style, size] : guess) {
+        FontKey key{static_cast<int>(style), std::clamp(size, 4, 512)};
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
 void WriteFontList(const std::string& file, const std::vector<FontKey>& keys) {
     std::error_code error;
     fs::create_directories(fs::path(file).parent_path(), error);
@@ -382,12 +394,7 @@ void Font::LoadAheadFrom(const std::string& file, const std::vector<std::pair<Fo
     ahead.recording = true;
     ahead.asked.clear();
     ahead.remembered = ReadFontList(file);
-    std::vector<FontKey> wanted = ahead.remembered;
-    if (wanted.empty()) {
-        for (const auto& [style, size] : guess) {
-            wanted.emplace_back(static_cast<int>(style), std::clamp(size, 4, 512));
-        }
-    }
+    std::vector<FontKey> wanted = ahead.remembered.empty() ? GuessedKeys(guess) : ahead.remembered;
     if (wanted.empty() || !EnsureTtf()) {
         return;
     }
@@ -399,12 +406,7 @@ void Font::LoadLaterAheadFrom(const std::string& file, const std::vector<std::pa
     ahead.laterFile = file;
     ahead.later = file.empty() ? std::vector<FontKey>{} : ReadFontList(file);
     if (!file.empty() && ahead.later.empty()) {
-        for (const auto& [style, size] : guess) {
-            FontKey key{static_cast<int>(style), std::clamp(size, 4, 512)};
-            if (std::find(ahead.later.begin(), ahead.later.end(), key) == ahead.later.end()) {
-                ahead.later.push_back(key);
-            }
-        }
+        ahead.later = GuessedKeys(guess);
     }
 }
 

@@ -179,14 +179,27 @@ bool Link(ShaderProgram& program, const char* fragmentBody) {
     return true;
 }
 
+// How a texture's texels are kept on the GPU and handed to it: an alpha texture as one channel, read as
+// white of that coverage (see the swizzle in Bind).
+struct GlTexels {
+    GLint inside = GL_RGBA8;
+    GLenum given = GL_RGBA;
+};
+
+GlTexels TexelsOf(const Texture& texture) {
+    if (texture.settings().format == TextureFormat::Alpha) {
+        return {GL_R8, GL_RED};
+    }
+    return {};
+}
+
 // The smaller copies of a texture (see Texture::SmallerLevels), made before the first upload of one made
 // ahead.
-void UploadSmallerLevels(const Texture& texture) {
-    const bool alpha = texture.settings().format == TextureFormat::Alpha;
+void UploadSmallerLevels(const Texture& texture, const GlTexels& texels) {
     int index = 1;
     for (const Texture::Level& level : texture.SmallerLevels()) {
-        glTexImage2D(GL_TEXTURE_2D, index++, alpha ? GL_R8 : GL_RGBA8, level.width, level.height, 0,
-                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, index++, texels.inside, level.width, level.height, 0, texels.given,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
     }
 }
 
@@ -283,14 +296,11 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
         const TextureSettings& s = t->settings();
         int width = t->width(), height = t->height();
         int rowsBegin = t->changedRowsBegin(), rowsEnd = t->changedRowsEnd();
-        // An alpha texture is kept as one channel and read as white of that coverage.
-        const bool alpha = s.format == TextureFormat::Alpha;
-        const GLint inside = alpha ? GL_R8 : GL_RGBA8;
-        const GLenum given = alpha ? GL_RED : GL_RGBA;
+        const GlTexels texels = TexelsOf(*t);
         const std::size_t rowBytes = static_cast<std::size_t>(width) * t->channels();
         auto uploadChangedRows = [&] {
             if (rowsBegin < rowsEnd) {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsBegin, width, rowsEnd - rowsBegin, given,
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsBegin, width, rowsEnd - rowsBegin, texels.given,
                                 GL_UNSIGNED_BYTE,
                                 t->pixels().data() + static_cast<std::size_t>(rowsBegin) * rowBytes);
             }
@@ -301,13 +311,14 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
             // Only rows changed since the whole picture was last uploaded (a glyph atlas filling up).
             uploadChangedRows();
         } else if (!s.mipmaps && t->drawsOnlyMarkedRows()) {
-            glTexImage2D(GL_TEXTURE_2D, 0, inside, width, height, 0, given, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, texels.inside, width, height, 0, texels.given, GL_UNSIGNED_BYTE,
+                         nullptr);
             uploadChangedRows();
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, inside, width, height, 0, given, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, texels.inside, width, height, 0, texels.given, GL_UNSIGNED_BYTE,
                          t->pixels().data());
         }
-        if (alpha) {
+        if (s.format == TextureFormat::Alpha) {
             const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
         }
@@ -317,7 +328,7 @@ void GlRenderer::Gpu::Bind(const Texture* texture) {
         GLint minFilter =
             s.mipmaps ? (filter == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : filter;
         if (s.mipmaps) {
-            UploadSmallerLevels(*t);
+            UploadSmallerLevels(*t, texels);
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -135,7 +135,7 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                              const TextureSettings& settings) {
-    std::size_t channels = settings.format == TextureFormat::Alpha ? 1 : 4;
+    const auto channels = static_cast<std::size_t>(BytesPerTexel(settings.format));
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * channels) {
         Log::Error("Texture of " + std::to_string(width) + "x" + std::to_string(height) + " given " +
                    std::to_string(rgba.size()) + " bytes; no texture made");

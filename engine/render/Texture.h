@@ -25,6 +25,9 @@ enum class TextureWrap { Clamp, Repeat };
 /// Rgba: four bytes a texel. Alpha: one byte a texel, drawn as white of that coverage (a glyph atlas), a
 /// quarter of the memory to fill and upload.
 enum class TextureFormat { Rgba, Alpha };
+inline constexpr int BytesPerTexel(TextureFormat format) {
+    return format == TextureFormat::Alpha ? 1 : 4;
+}
 
 struct TextureSettings {
     TextureFilter filter = TextureFilter::Linear;
@@ -78,7 +81,7 @@ public:
         return textureSettings;
     }
     /// Bytes a texel: 4, or 1 for an alpha texture.
-    int channels() const { return settings().format == TextureFormat::Alpha ? 1 : 4; }
+    int channels() const { return BytesPerTexel(settings().format); }
     /// Whether it is still to be made (see Later).
     bool pending() const { return static_cast<bool>(maker); }
 
