@@ -56,9 +56,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Taken while the program is set up, before main: the moment nearest its launch that it can see.
+const std::chrono::steady_clock::time_point PROGRAM_START = std::chrono::steady_clock::now();
+
 constexpr const char* VERSION_TEXT = "Floppy Hoops " FLOPPY_VERSION;
+// The scene every start goes through: it only hands over to the game.
+constexpr const char* BOOT_SCENE = "Boot";
 // What a window shows when no scene is asked for.
-constexpr const char* WINDOWED_START_SCENE = "Boot";
+constexpr const char* WINDOWED_START_SCENE = BOOT_SCENE;
 // A headless match runs to its end; this many frames (two minutes of play) is more than any match takes.
 constexpr int HEADLESS_MATCH_FRAME_LIMIT = 120 * 60;
 // Three matches and every screen between them take a few minutes; this is far more than a tournament takes.
@@ -165,7 +170,7 @@ public:
     FrameTools(const ProgramOptions& options, bool print)
         : starter(options), runner(options.tournaments > 0 ? options.tournaments : 0, options.match,
                                    print && options.monkey <= 0.0),
-          aiStill(options.aiStill) {
+          aiStill(options.aiStill), startStats(options.frameStats) {
         if (options.autoplay) {
             autoplay.emplace();
             autoplay->popupTour = !options.shots.empty();
@@ -183,6 +188,7 @@ public:
         if (monkey) {
             monkey->BeforeFrame(frameTime);
         }
+        frameScene = engine::SceneManager::activeSceneName();
     }
     /// After the tools' frame: whether the loop goes on for the monkey, which restarts a game that quit.
     bool MonkeyGoesOn() {
@@ -190,7 +196,7 @@ public:
             return false;
         }
         if (engine::App::quitRequested()) {
-            engine::App::Restart("Boot");
+            engine::App::Restart(BOOT_SCENE);
             monkey->Restarted();
         }
         return true;
@@ -215,6 +221,18 @@ public:
         if (monkey) {
             monkey->AfterFrame();
         }
+        // The first frame of the scene after the boot scene is the first a player can play. Printed as it
+        // happens, so that a tool reading the output can time it too.
+        if (startStats && frameScene != BOOT_SCENE) {
+            startStats = false;
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROGRAM_START)
+                    .count();
+            char line[160];
+            std::snprintf(line, sizeof line, "start-stats: first interactive frame %.1f ms after launch (%s)",
+                          ms, frameScene.c_str());
+            std::cout << line << std::endl;
+        }
     }
     MatchStarter starter;
     TournamentRunner runner;
@@ -222,6 +240,10 @@ public:
     std::optional<ScreenShots> shots;
     std::optional<Monkey> monkey;
     bool aiStill = false;
+
+private:
+    bool startStats = false;
+    std::string frameScene;
 };
 
 int RunHeadless(const ProgramOptions& options) {
@@ -237,7 +259,7 @@ int RunHeadless(const ProgramOptions& options) {
         std::cerr << "floppy-hoops: --shots needs a window; no pictures are written with --headless\n";
         status = 1;
     }
-    if (LoadStartScene(options, "Boot")) {
+    if (LoadStartScene(options, BOOT_SCENE)) {
         FrameTools tools(options, true);
         bool tournaments = options.tournaments > 0;
         // A match without a frame count plays to its end; tournaments play until the last one ends.

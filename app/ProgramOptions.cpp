@@ -55,7 +55,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, std::string& size, std::string
     cli.add_flag("--trace", o.trace,
                  "Print a line per gameplay event and screen change: trace t=SECONDS EVENT ...");
     cli.add_flag("--frame-stats", o.frameStats,
-                 "Print frame times at exit: mean, p50, p99, worst, frames over the 60 Hz budget");
+                 "Print when the first playable frame is drawn, and frame times at exit: mean, p50, p99, "
+                 "worst, frames over the 60 Hz budget");
     cli.add_option(
            "--city", o.city,
            "Play in city N of the tour (0-9), its look and its modifiers, without changing the stored "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -56,4 +57,30 @@ TEST_F(Program, AHeadlessRunLeavesTheStoreWithItsSchema) {
     EXPECT_EQ(sqlite3_column_int(s, 0), 1);
     sqlite3_finalize(s);
     sqlite3_close(db);
+}
+
+// With --frame-stats the program says, as it happens, when the first frame a player can play was drawn:
+// once, for the first frame after the boot scene, and not at all when the run ends on the boot frame.
+TEST_F(Program, FrameStatsSayWhenTheFirstInteractiveFrameWasDrawn) {
+    ProgramRun two = RunGameProgram("--headless --frames 3 --frame-stats --seed 2 --data-dir " + folder,
+                                    ProgramOutput::OutputOnly);
+    ASSERT_EQ(two.status, 0) << two.output;
+    std::size_t at = two.output.find("start-stats: first interactive frame ");
+    ASSERT_NE(at, std::string::npos) << two.output;
+    double ms = -1.0;
+    char scene[32] = {};
+    ASSERT_EQ(std::sscanf(two.output.c_str() + at,
+                          "start-stats: first interactive frame %lf ms after launch (%31[^)])", &ms, scene),
+              2)
+        << two.output;
+    EXPECT_GT(ms, 0.0);
+    EXPECT_STREQ(scene, "Main");
+    EXPECT_EQ(two.output.find("start-stats:", at + 1), std::string::npos) << "said twice";
+    EXPECT_LT(at, two.output.find("frame-stats: 3 frames")) << two.output;
+
+    ProgramRun boot = RunGameProgram("--headless --frames 1 --frame-stats --seed 2 --data-dir " + folder,
+                                     ProgramOutput::OutputOnly);
+    ASSERT_EQ(boot.status, 0) << boot.output;
+    EXPECT_EQ(boot.output.find("start-stats:"), std::string::npos) << boot.output;
+    EXPECT_NE(boot.output.find("frame-stats: 1 frames"), std::string::npos) << boot.output;
 }
