@@ -390,26 +390,29 @@ std::shared_ptr<engine::Texture> BoardsNow(Color base, Color accent) {
     return Make(w, h, std::move(p), "boards", true);
 }
 
-// The arena's pictures are made when first drawn: only one of the five looks is on show at a time.
+// The arena's pictures are made when first drawn: only one of the five looks is on show at a time. The
+// arena is behind every screen from the first frame, so its pictures are made ahead before the screens'.
+constexpr auto ARENA_FIRST = engine::Texture::AheadOrder::First;
+
 std::shared_ptr<engine::Texture> Planks(Color light, Color seam) {
-    return engine::Texture::Later([=] { return PlanksNow(light, seam); }, true);
+    return engine::Texture::Later([=] { return PlanksNow(light, seam); }, true, ARENA_FIRST);
 }
 
 std::shared_ptr<engine::Texture> Backdrop(int envType) {
-    return engine::Texture::Later([=] { return BackdropNow(envType); }, true);
+    return engine::Texture::Later([=] { return BackdropNow(envType); }, true, ARENA_FIRST);
 }
 
 std::shared_ptr<engine::Texture> WallPanels(Color base) {
-    return engine::Texture::Later([=] { return WallPanelsNow(base); }, true);
+    return engine::Texture::Later([=] { return WallPanelsNow(base); }, true, ARENA_FIRST);
 }
 
 std::shared_ptr<engine::Texture> Boards(Color base, Color accent) {
-    return engine::Texture::Later([=] { return BoardsNow(base, accent); }, true);
+    return engine::Texture::Later([=] { return BoardsNow(base, accent); }, true, ARENA_FIRST);
 }
 
 // Only people and their edges are drawn: the row has clear texels.
 std::shared_ptr<engine::Texture> Crowd(int seed) {
-    return engine::Texture::Later([=] { return CrowdNow(seed); }, false);
+    return engine::Texture::Later([=] { return CrowdNow(seed); }, false, ARENA_FIRST);
 }
 
 } // namespace ArtTextures

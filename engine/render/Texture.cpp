@@ -49,8 +49,9 @@ namespace {
 
 constexpr int BACKGROUND_NICENESS = 5;
 
-// Background threads that make textures ahead of their first use, oldest first. Kept for the life of the
-// program (and never freed), so one still at work while the program ends touches nothing destroyed.
+// Background threads that make textures ahead of their first use, oldest first (those asked for First before
+// the rest). Kept for the life of the program (and never freed), so one still at work while the program ends
+// touches nothing destroyed.
 class AheadQueue {
 public:
     static AheadQueue& Get() {
@@ -58,10 +59,10 @@ public:
         return *queue;
     }
 
-    void Add(std::weak_ptr<Texture::Making> making) {
+    void Add(std::weak_ptr<Texture::Making> making, Texture::AheadOrder order) {
         {
             std::lock_guard lock(mutex);
-            waiting.push_back(std::move(making));
+            (order == Texture::AheadOrder::First ? first : waiting).push_back(std::move(making));
             if (threads < MaxThreads()) {
                 try {
                     std::thread([this] { Work(); }).detach();
@@ -91,9 +92,10 @@ private:
             std::shared_ptr<Texture::Making> making;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return !waiting.empty(); });
-                making = waiting.front().lock();
-                waiting.pop_front();
+                wake.wait(lock, [this] { return !first.empty() || !waiting.empty(); });
+                std::deque<std::weak_ptr<Texture::Making>>& next = first.empty() ? waiting : first;
+                making = next.front().lock();
+                next.pop_front();
             }
             // A texture that went before it was made (or that the main thread made) costs nothing.
             if (making) {
@@ -104,6 +106,7 @@ private:
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::deque<std::weak_ptr<Texture::Making>> first;
     std::deque<std::weak_ptr<Texture::Making>> waiting;
     int threads = 0;
 };
@@ -161,14 +164,15 @@ std::shared_ptr<Texture> Texture::FromPngMemory(const std::uint8_t* bytes, std::
     return FromDecoded(decoded, width, height, settings, "from memory");
 }
 
-std::shared_ptr<Texture> Texture::Later(std::function<std::shared_ptr<Texture>()> make, bool opaque) {
+std::shared_ptr<Texture> Texture::Later(std::function<std::shared_ptr<Texture>()> make, bool opaque,
+                                        AheadOrder order) {
     auto texture =
         std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, TextureSettings{});
     texture->maker = std::make_shared<Making>();
     texture->maker->make = std::move(make);
     AheadQueue& ahead = AheadQueue::Get();
     if (ahead.on) {
-        ahead.Add(texture->maker);
+        ahead.Add(texture->maker, order);
     }
     // Until it is made, its transparency is the promise.
     texture->transparencyVersion = texture->contentVersion;

@@ -50,9 +50,12 @@ public:
     /// A texture made by `make` the first time anything asks for its size or pixels (when it is first drawn,
     /// say), so pictures that may never be shown cost nothing. `opaque` promises that every texel will be
     /// opaque, so a material can be sorted without making it. Made null, it is one white pixel.
-    /// While MakeAhead is on, it is also begun at once on a background thread, so `make` must not touch
-    /// shared state; asked for before that is done, it waits for it (or makes it, when not yet begun).
-    static std::shared_ptr<Texture> Later(std::function<std::shared_ptr<Texture>()> make, bool opaque);
+    /// While MakeAhead is on, it is also begun on a background thread, so `make` must not touch shared
+    /// state; asked for before that is done, it waits for it (or makes it, when not yet begun). Pictures are
+    /// begun in the order they were asked for, those `First` before the others.
+    enum class AheadOrder { InTurn, First };
+    static std::shared_ptr<Texture> Later(std::function<std::shared_ptr<Texture>()> make, bool opaque,
+                                          AheadOrder order = AheadOrder::InTurn);
     /// Whether textures made Later from now on are begun on background threads at once: on while a
     /// renderer that draws them soon is up, off (the default) where nothing may ever draw them.
     static void SetMakeAhead(bool on);

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace engine;
 
@@ -141,6 +144,63 @@ TEST(Texture, OneMadeAheadIsMadeOnceOnAnotherThreadAndGivesTheSamePixels) {
     EXPECT_EQ(made, 9);
     EXPECT_EQ(later->pixels(), direct->pixels());
     EXPECT_EQ(made, 10);
+}
+
+// Pictures made ahead are begun in the order they were asked for, except that those marked First go before
+// every one still waiting: the arena behind the first frame is not held up by pictures of later screens.
+TEST(Texture, APictureMadeAheadFirstIsBegunBeforeThoseWaitingInTurn) {
+    TestWorld world;
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> begun = 0;
+    auto picture = [] { return Texture::FromPixels(1, 1, {1, 2, 3, 255}); };
+    // Held until the gate opens: more of them than there are background threads, so some wait in turn.
+    auto held = [&] {
+        ++begun;
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [&] { return open; });
+        return picture();
+    };
+    std::atomic<int> order = 0;
+    int inTurnBegan = 0, firstBegan = 0;
+    Texture::SetMakeAhead(true);
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (int i = 0; i < 8; ++i) {
+        textures.push_back(Texture::Later(held, true));
+    }
+    while (begun == 0) {
+        std::this_thread::yield();
+    }
+    auto inTurn = Texture::Later(
+        [&] {
+            inTurnBegan = ++order;
+            return picture();
+        },
+        true);
+    auto first = Texture::Later(
+        [&] {
+            firstBegan = ++order;
+            return picture();
+        },
+        true, Texture::AheadOrder::First);
+    Texture::SetMakeAhead(false);
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    opened.notify_all();
+    for (const auto& texture : textures) {
+        EXPECT_EQ(texture->width(), 1);
+    }
+    // Both are taken from their threads (asked for here, a waiting one would be made here instead).
+    while (order < 2) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(first->width(), 1);
+    EXPECT_EQ(inTurn->width(), 1);
+    EXPECT_EQ(firstBegan, 1);
+    EXPECT_EQ(inTurnBegan, 2);
 }
 
 TEST(Texture, RowsMarkedChangedAddUpUntilTheWholePictureChanges) {
