@@ -319,6 +319,15 @@ std::shared_ptr<Mesh> Mesh::Merge(std::initializer_list<Part> parts) {
 
 std::shared_ptr<Mesh> Mesh::Merge(std::span<const Part> parts) {
     Mesh mesh;
+    std::size_t vertices = 0, indices = 0;
+    for (const Part& part : parts) {
+        if (part.mesh) {
+            vertices += part.mesh->vertices.size();
+            indices += part.mesh->indices.size();
+        }
+    }
+    mesh.vertices.reserve(vertices);
+    mesh.indices.reserve(indices);
     for (const Part& part : parts) {
         if (!part.mesh) {
             continue;
