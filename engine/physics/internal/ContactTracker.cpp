@@ -86,6 +86,7 @@ void ContactTracker::Advance() {
             eventList.push_back({exitOf(currentPairs[i]), ended.size() - 1});
             ++i;
         } else if (i == currentPairs.size() || nextPairs[j] < currentPairs[i]) {
+            nextPairs[j].fresh = true;
             eventList.push_back(
                 {nextPairs[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, j});
             ++j;
@@ -96,6 +97,7 @@ void ContactTracker::Advance() {
                 ended.push_back(currentPairs[i]);
                 eventList.push_back({exitOf(currentPairs[i]), ended.size() - 1});
                 kind = nextPairs[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter;
+                nextPairs[j].fresh = true;
             }
             eventList.push_back({kind, j});
             ++i;
@@ -116,7 +118,10 @@ void ContactTracker::Dispatch() {
     for (const PairEvent& event : eventList) {
         const ContactPair& pair = PairOf(event);
         if (!IsExit(event.kind) && (pair.dropped || !pair.a->record || !pair.b->record)) {
-            continue; // left the world during an earlier callback; its exits follow
+            continue; // left the world during an earlier callback; the exits of what it had entered follow
+        }
+        if (!IsExit(event.kind)) {
+            currentPairs[event.pair].fresh = false;
         }
         Deliver(event.kind, pair);
     }
@@ -147,7 +152,10 @@ void ContactTracker::FlushExits() {
 void ContactTracker::DropPairs(const Collider* collider) {
     for (ContactPair& pair : currentPairs) {
         if (!pair.dropped && (pair.a == collider || pair.b == collider)) {
-            exits.push_back({pair.a, pair.b, pair.trigger});
+            // A pair whose enter was never told has nothing to end.
+            if (!(dispatching && pair.fresh)) {
+                exits.push_back({pair.a, pair.b, pair.trigger});
+            }
             pair.dropped = true;
         }
     }

@@ -40,6 +40,8 @@ struct ContactPair {
     Vector3 velocityB;
     Vector3 impulseOnA;
     bool dropped = false;
+    /// Began this step and its enter is still to be told: leaving now, it ends untold.
+    bool fresh = false;
     bool operator<(const ContactPair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
 };
 

@@ -117,7 +117,13 @@ namespace {
 class BallSpy : public Component {
 public:
     explicit BallSpy(std::vector<std::string>* log) : log(log) {}
-    void OnTriggerEnter(Collider& other) override { Record("enter", other); }
+    void OnTriggerEnter(Collider& other) override {
+        Record("enter", other);
+        if (switchOffOnEnter) {
+            switchOffOnEnter->SetActive(false);
+            switchOffOnEnter = nullptr;
+        }
+    }
     void OnTriggerExit(Collider& other) override { Record("exit", other); }
     void OnTriggerStay(Collider&) override {
         if (destroySelf) {
@@ -130,6 +136,7 @@ public:
     }
     bool destroySelf = false;
     GameObject* switchOff = nullptr;
+    GameObject* switchOffOnEnter = nullptr;
 
 private:
     void Record(const char* what, Collider& other) {
@@ -191,4 +198,40 @@ TEST(Triggers, CollidersLeavingTheWorldInCallbacksOrBetweenStepsProduceTheirExit
     EXPECT_EQ(log.size(), before);
     EXPECT_EQ(Count(log, "Zone enter A") + Count(log, "A enter Zone"), 2)
         << "nothing more about the destroyed ball";
+}
+
+// Two balls begin to overlap the zone in the same step and the first one's enter switches the second off:
+// the second's overlap is never told, so it does not end either; switched on again, it begins.
+TEST(Triggers, AnOverlapWhoseColliderLeavesBeforeItsEnterIsToldIsNeitherEnteredNorLeft) {
+    std::vector<std::string> log;
+    TestWorld world;
+    std::vector<BallSpy*> spies;
+    {
+        ConstructionScope build;
+        GameObject* zone = GameObject::Create("Zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->SetSize({4, 4, 4});
+        box->SetIsTrigger(true);
+        zone->AddComponent<ZoneSpy>(&log);
+        for (const char* name : {"A", "B"}) {
+            GameObject* ball = GameObject::Create(name);
+            ball->transform()->SetPosition({static_cast<float>(spies.size()), 0, 0});
+            ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+            ball->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            spies.push_back(ball->AddComponent<BallSpy>(&log));
+        }
+    }
+    GameObject* b = spies[1]->gameObject();
+    spies[0]->switchOffOnEnter = b;
+    world.Step(2);
+    EXPECT_EQ(Count(log, "Zone enter A"), 1);
+    EXPECT_EQ(Count(log, "A enter Zone"), 1);
+    for (const char* line : {"Zone enter B", "Zone exit B", "B enter Zone", "B exit Zone"}) {
+        EXPECT_EQ(Count(log, line), 0) << line;
+    }
+    b->SetActive(true);
+    world.Step();
+    EXPECT_EQ(Count(log, "Zone enter B"), 1);
+    EXPECT_EQ(Count(log, "B enter Zone"), 1);
+    EXPECT_EQ(Count(log, "Zone exit B"), 0);
 }
