@@ -149,28 +149,38 @@ int Count(const std::vector<std::string>& log, const std::string& line) {
     return static_cast<int>(std::count(log.begin(), log.end(), line));
 }
 
+// A trigger zone "Zone" and, inside it a unit apart from x = `firstX`, a kinematic ball with a spy for each
+// name; everything they hear goes to `log`.
+struct ZoneWithBalls {
+    GameObject* zone = nullptr;
+    std::vector<BallSpy*> spies;
+};
+
+ZoneWithBalls BuildZoneWithBalls(std::initializer_list<const char*> names, float firstX,
+                                 std::vector<std::string>* log) {
+    ConstructionScope build;
+    ZoneWithBalls built;
+    built.zone = GameObject::Create("Zone");
+    auto* box = built.zone->AddComponent<BoxCollider>();
+    box->SetSize({4, 4, 4});
+    box->SetIsTrigger(true);
+    built.zone->AddComponent<ZoneSpy>(log);
+    for (const char* name : names) {
+        GameObject* ball = GameObject::Create(name);
+        ball->transform()->SetPosition({firstX + static_cast<float>(built.spies.size()), 0, 0});
+        ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        ball->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        built.spies.push_back(ball->AddComponent<BallSpy>(log));
+    }
+    return built;
+}
+
 } // namespace
 
 TEST(Triggers, CollidersLeavingTheWorldInCallbacksOrBetweenStepsProduceTheirExits) {
     std::vector<std::string> log;
     TestWorld world;
-    GameObject* zone = nullptr;
-    std::vector<BallSpy*> spies;
-    {
-        ConstructionScope build;
-        zone = GameObject::Create("Zone");
-        auto* box = zone->AddComponent<BoxCollider>();
-        box->SetSize({4, 4, 4});
-        box->SetIsTrigger(true);
-        zone->AddComponent<ZoneSpy>(&log);
-        for (const char* name : {"A", "B", "C"}) {
-            GameObject* ball = GameObject::Create(name);
-            ball->transform()->SetPosition({static_cast<float>(spies.size()) - 1.0f, 0, 0});
-            ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
-            ball->AddComponent<Rigidbody>()->SetIsKinematic(true);
-            spies.push_back(ball->AddComponent<BallSpy>(&log));
-        }
-    }
+    auto [zone, spies] = BuildZoneWithBalls({"A", "B", "C"}, -1.0f, &log);
     GameObject* b = spies[1]->gameObject();
     spies[0]->destroySelf = true;
     world.Step(3);
@@ -205,22 +215,7 @@ TEST(Triggers, CollidersLeavingTheWorldInCallbacksOrBetweenStepsProduceTheirExit
 TEST(Triggers, AnOverlapWhoseColliderLeavesBeforeItsEnterIsToldIsNeitherEnteredNorLeft) {
     std::vector<std::string> log;
     TestWorld world;
-    std::vector<BallSpy*> spies;
-    {
-        ConstructionScope build;
-        GameObject* zone = GameObject::Create("Zone");
-        auto* box = zone->AddComponent<BoxCollider>();
-        box->SetSize({4, 4, 4});
-        box->SetIsTrigger(true);
-        zone->AddComponent<ZoneSpy>(&log);
-        for (const char* name : {"A", "B"}) {
-            GameObject* ball = GameObject::Create(name);
-            ball->transform()->SetPosition({static_cast<float>(spies.size()), 0, 0});
-            ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
-            ball->AddComponent<Rigidbody>()->SetIsKinematic(true);
-            spies.push_back(ball->AddComponent<BallSpy>(&log));
-        }
-    }
+    std::vector<BallSpy*> spies = BuildZoneWithBalls({"A", "B"}, 0.0f, &log).spies;
     GameObject* b = spies[1]->gameObject();
     spies[0]->switchOffOnEnter = b;
     world.Step(2);
