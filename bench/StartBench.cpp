@@ -3,7 +3,8 @@
 // frame is drawn; the time is taken when the line arrives. The time to the program's exit, shutdown
 // included, is the counter to_exit_ms. Windowed runs need a display:
 // xvfb-run -s "-screen 0 1280x1024x24" build/bench/StartBench
-// FLOPPY_START_PROGRAM names another build's program to time instead (for comparing two builds in turns).
+// FLOPPY_START_PROGRAM names another build's program to time instead (for comparing two builds in turns);
+// a build too old to print that line is timed to its exit, and its counter interactive_timed reads 0.
 #include "tests/support/ProgramRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -106,6 +107,8 @@ void BM_StartToInteractive(benchmark::State& state) {
         TimedRun(arguments);
     }
     double exitMs = 0.0;
+    bool fromOther = std::getenv("FLOPPY_START_PROGRAM") && *std::getenv("FLOPPY_START_PROGRAM");
+    int interactiveTimed = 0;
     for (auto _ : state) {
         std::vector<std::string> run = arguments;
         TempFolder fresh("floppy-start");
@@ -113,14 +116,17 @@ void BM_StartToInteractive(benchmark::State& state) {
             run.insert(run.end(), {"--data-dir", fresh.path()});
         }
         StartTimes times = TimedRun(run);
-        if (times.toInteractive < 0.0 || times.toExit < 0.0) {
+        if (times.toExit < 0.0 || (times.toInteractive < 0.0 && !fromOther)) {
             state.SkipWithError("the game did not start, draw its first interactive frame and end well");
             return;
         }
-        state.SetIterationTime(times.toInteractive);
+        interactiveTimed += times.toInteractive >= 0.0 ? 1 : 0;
+        state.SetIterationTime(times.toInteractive >= 0.0 ? times.toInteractive : times.toExit);
         exitMs += times.toExit * 1000.0;
     }
-    state.counters["to_exit_ms"] = benchmark::Counter(exitMs / static_cast<double>(state.iterations()));
+    auto iterations = static_cast<double>(state.iterations());
+    state.counters["to_exit_ms"] = benchmark::Counter(exitMs / iterations);
+    state.counters["interactive_timed"] = benchmark::Counter(interactiveTimed / iterations);
 }
 BENCHMARK(BM_StartToInteractive)
     ->ArgNames({"windowed", "first_launch"})
