@@ -188,7 +188,9 @@ public:
         if (monkey) {
             monkey->BeforeFrame(frameTime);
         }
-        frameScene = engine::SceneManager::activeSceneName();
+        if (startStats) {
+            frameScene = engine::SceneManager::activeSceneName();
+        }
     }
     /// After the tools' frame: whether the loop goes on for the monkey, which restarts a game that quit.
     bool MonkeyGoesOn() {

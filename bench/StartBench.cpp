@@ -30,12 +30,19 @@ struct StartTimes {
     double toExit = -1.0;
 };
 
+// Another build's program to time, from FLOPPY_START_PROGRAM; "" for this build's.
+std::string OtherProgram() {
+    const char* other = std::getenv("FLOPPY_START_PROGRAM");
+    return other ? other : "";
+}
+
 // One run of the game, its log dropped: seconds from launch to the first interactive frame and to exit, or
 // negative ones when it did not start, did not say, or did not end well.
 StartTimes TimedRun(std::vector<std::string> arguments) {
-    const char* other = std::getenv("FLOPPY_START_PROGRAM");
-    std::string program =
-        other && *other ? std::string(other) : std::string(FLOPPY_BINARY_DIR) + "/floppy-hoops";
+    std::string program = OtherProgram();
+    if (program.empty()) {
+        program = std::string(FLOPPY_BINARY_DIR) + "/floppy-hoops";
+    }
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -107,7 +114,7 @@ void BM_StartToInteractive(benchmark::State& state) {
         TimedRun(arguments);
     }
     double exitMs = 0.0;
-    bool fromOther = std::getenv("FLOPPY_START_PROGRAM") && *std::getenv("FLOPPY_START_PROGRAM");
+    bool fromOther = !OtherProgram().empty();
     int interactiveTimed = 0;
     for (auto _ : state) {
         std::vector<std::string> run = arguments;
