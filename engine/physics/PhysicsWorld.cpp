@@ -58,31 +58,6 @@ bool Describe(const btCollisionObject* object, Side& side) {
     return false;
 }
 
-// Bullet's solver sizes its lists to a step's rows, growing them whenever a step has more than any before;
-// these start big enough for a match (two ragdolls' joints, a ball, the hoop and their contacts), so that a
-// step rarely allocates.
-class Solver : public btSequentialImpulseConstraintSolver {
-public:
-    Solver() {
-        m_tmpSolverBodyPool.reserve(128);
-        m_tmpSolverContactConstraintPool.reserve(256);
-        m_tmpSolverNonContactConstraintPool.reserve(512);
-        m_tmpSolverContactFrictionConstraintPool.reserve(512);
-        m_orderTmpConstraintPool.reserve(256);
-        m_orderNonContactConstraintPool.reserve(512);
-        m_orderFrictionConstraintPool.reserve(512);
-        m_tmpConstraintSizesPool.reserve(128);
-    }
-
-    /// Solves rows with our own functions. Bullet chooses its own again when the solver mode changes, so
-    /// this is told the mode the world solves with.
-    void UseOwnRows(int solverMode) {
-        m_cachedSolverMode = solverMode;
-        setConstraintRowSolverGeneric(SolveRow);
-        setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
-    }
-};
-
 // Bullet keeps the contacts it predicts for fast bodies (continuous collision) in manifolds of its own until
 // the next substep; taking an object out of the world leaves them behind, pointing at it. They go with it,
 // so that nothing reads them once the object is freed.
@@ -223,7 +198,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    Solver solver;
+    RowSolver solver;
     DynamicsWorld world;
     Filter filter;
     DebugLines lines;

@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+
 namespace engine::physics_detail {
 
 namespace {
@@ -54,6 +56,12 @@ inline btScalar Solve(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverCo
     return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
 }
 
+// Bullet's measure of how much a pass still changed: the largest squared change of impulse, over the row's
+// effective mass. A pass that changes nothing ends the solve early.
+inline btScalar Squared(btScalar residual) {
+    return residual * residual;
+}
+
 } // namespace
 
 btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
@@ -62,6 +70,85 @@ btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstr
 
 btScalar SolveRowLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
     return Solve<false>(bodyA, bodyB, row);
+}
+
+RowSolver::RowSolver() {
+    m_tmpSolverBodyPool.reserve(128);
+    m_tmpSolverContactConstraintPool.reserve(256);
+    m_tmpSolverNonContactConstraintPool.reserve(512);
+    m_tmpSolverContactFrictionConstraintPool.reserve(512);
+    m_orderTmpConstraintPool.reserve(256);
+    m_orderNonContactConstraintPool.reserve(512);
+    m_orderFrictionConstraintPool.reserve(512);
+    m_tmpConstraintSizesPool.reserve(128);
+}
+
+void RowSolver::UseOwnRows(int solverMode) {
+    m_cachedSolverMode = solverMode;
+    setConstraintRowSolverGeneric(SolveRow);
+    setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
+}
+
+btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                         btPersistentManifold** manifolds, int numManifolds,
+                                         btTypedConstraint** constraints, int numConstraints,
+                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    if (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) {
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies,
+                                                                         manifolds, numManifolds, constraints,
+                                                                         numConstraints, info, debugDrawer);
+    }
+    if (m_tmpSolverBodyPool.size() == 0) {
+        return 0.0f;
+    }
+    btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+    btScalar residual = 0.0f;
+
+    const int jointRows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < jointRows; ++j) {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration < row.m_overrideNumSolverIterations) {
+            residual = btMax(residual, Squared(Solve<true>(solverBodies[row.m_solverBodyIdA],
+                                                           solverBodies[row.m_solverBodyIdB], row)));
+        }
+    }
+    if (iteration >= info.m_numIterations) {
+        return residual;
+    }
+
+    const int contactRows = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contactRows; ++j) {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        residual = btMax(residual, Squared(Solve<false>(solverBodies[row.m_solverBodyIdA],
+                                                        solverBodies[row.m_solverBodyIdB], row)));
+    }
+
+    // Friction holds up to its share of the contact's push in this pass.
+    const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictionRows; ++j) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (push > btScalar(0)) {
+            row.m_lowerLimit = -(row.m_friction * push);
+            row.m_upperLimit = row.m_friction * push;
+            residual = btMax(residual, Squared(Solve<true>(solverBodies[row.m_solverBodyIdA],
+                                                           solverBodies[row.m_solverBodyIdB], row)));
+        }
+    }
+
+    const int rollingRows = m_tmpSolverContactRollingFrictionConstraintPool.size();
+    for (int j = 0; j < rollingRows; ++j) {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[j];
+        btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (push > btScalar(0)) {
+            btScalar most = std::min(row.m_friction * push, row.m_friction);
+            row.m_lowerLimit = -most;
+            row.m_upperLimit = most;
+            residual = btMax(residual, Squared(Solve<true>(solverBodies[row.m_solverBodyIdA],
+                                                           solverBodies[row.m_solverBodyIdB], row)));
+        }
+    }
+    return residual;
 }
 
 } // namespace engine::physics_detail
