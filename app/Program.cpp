@@ -622,8 +622,10 @@ int RunProgram(int argc, char** argv) {
         engine::App::AddSubsystem(&linkHandOff);
     }
     RegisterScenes();
-    // Physics lives from before the first scene loads until after the last object is gone.
-    auto physics = std::make_unique<engine::PhysicsWorld>();
+    // Physics lives from before the first scene loads until after the last object is gone. Without a window
+    // the net, which only shows, hangs still.
+    auto physics =
+        std::make_unique<engine::PhysicsWorld>(engine::PhysicsSettings{.moveCloths = !options.headless});
     engine::App::AddSubsystem(physics.get());
     engine::AudioDevice::Open({.mute = options.mute || options.headless});
 

@@ -1,7 +1,8 @@
 // One frame of a running match in the game scene, headless as the program runs it: both ragdolls awake,
-// the AI and the autoplay driver jumping, the net hanging among them, every component's update, the
-// physics steps and the null renderer's preparation. Compare with BM_RawBulletMatchScene (PhysicsBench),
-// one step of a similar scene in Bullet alone.
+// the AI and the autoplay driver jumping, every component's update, the physics steps and the null
+// renderer's preparation. Headless, the net hangs still (it only shows); BM_MatchFrameMovingNet is the same
+// frame with the net swaying as a window draws it. Compare with BM_RawBulletMatchScene (PhysicsBench), one
+// step of a similar scene in Bullet alone.
 
 #include "game/match/AutoplayController.h"
 #include "game/match/GameplayManager.h"
@@ -20,8 +21,11 @@
 
 namespace {
 
-void BM_MatchFrame(benchmark::State& state) {
-    TestWorld world(7);
+// As the program runs it without a window.
+const engine::PhysicsSettings HEADLESS{.moveCloths = false};
+
+void MatchFrames(benchmark::State& state, const engine::PhysicsSettings& physics) {
+    TestWorld world(7, physics);
     engine::NullRenderer renderer;
     engine::App::AddSubsystem(&renderer);
     GameplayManager& match = *MatchTesting::LoadMain(world);
@@ -43,11 +47,19 @@ void BM_MatchFrame(benchmark::State& state) {
     engine::App::RemoveSubsystem(&renderer);
 }
 
+void BM_MatchFrame(benchmark::State& state) {
+    MatchFrames(state, HEADLESS);
+}
+
+void BM_MatchFrameMovingNet(benchmark::State& state) {
+    MatchFrames(state, {});
+}
+
 // The same frame with everything the extras bring at once: the final of a city with three modifiers (the
 // wind with its leaves, the two big balls, reversed gravity with its spirals), both pets following and
 // fetching, diamonds coming every five seconds, the crowd's flashes and the highlight.
 void BM_MatchFrameAllModifiers(benchmark::State& state) {
-    TestWorld world(7);
+    TestWorld world(7, HEADLESS);
     engine::NullRenderer renderer;
     engine::App::AddSubsystem(&renderer);
     MatchTesting::LoadMain(world);
@@ -80,6 +92,7 @@ void BM_MatchFrameAllModifiers(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrameMovingNet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchFrameAllModifiers)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

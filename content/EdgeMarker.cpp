@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
@@ -20,7 +21,13 @@ void EdgeMarker::LateUpdate() {
         // The body furthest out of the court's view decides where the marker goes.
         float worst = 0.0f;
         Vector3 worstPoint;
-        for (engine::Rigidbody* body : root->gameObject()->GetComponentsInChildren<engine::Rigidbody>()) {
+        std::uint64_t version = engine::World::Get().hierarchyVersion();
+        if (root != bodiesOf || version != bodiesVersion) {
+            bodies = root->gameObject()->GetComponentsInChildren<engine::Rigidbody>();
+            bodiesOf = root;
+            bodiesVersion = version;
+        }
+        for (engine::Rigidbody* body : bodies) {
             Vector3 v = camera->WorldToViewportPoint(body->transform()->position());
             float out = std::max({-v.x, v.x - 1.0f, -v.y, v.y - court->CourtTop(), 0.0f});
             if (out > worst) {

@@ -3,8 +3,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
+#include <vector>
+
 class CourtCamera;
 class Player;
+
+namespace engine {
+class Rigidbody;
+class Transform;
+} // namespace engine
 
 /// A marker in a side's colour at the edge of the screen, shown while any body of that side's character
 /// is out of the court's view, at the edge nearest to it.
@@ -20,4 +28,8 @@ public:
 
 private:
     bool shown = false;
+    // The character's bodies, found again only when the hierarchy changes.
+    std::vector<engine::Rigidbody*> bodies;
+    engine::Transform* bodiesOf = nullptr;
+    std::uint64_t bodiesVersion = 0;
 };

@@ -34,6 +34,7 @@ void NetDrawer::Build() {
         }
     }
     netRenderer->SetPositionsInWorldSpace(false);
+    drawn = false;
     LateUpdate();
 }
 
@@ -43,9 +44,11 @@ void NetDrawer::LateUpdate() {
     }
     const std::vector<engine::Vector3>& now = cloth->vertices();
     int width = segments + 1;
-    if (static_cast<int>(now.size()) < rings * segments) {
+    if (static_cast<int>(now.size()) < rings * segments || (drawn && cloth->version() == drawnVersion)) {
         return;
     }
+    drawn = true;
+    drawnVersion = cloth->version();
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < width; ++s) {
             positions[static_cast<std::size_t>(r * width + s)] =

@@ -32,4 +32,7 @@ private:
     std::vector<engine::Vector2> uvs;
     std::vector<std::uint32_t> indices;
     int rings = 0;
+    // The cloth's version last drawn; Build draws again whatever it is.
+    std::uint64_t drawnVersion = 0;
+    bool drawn = false;
 };

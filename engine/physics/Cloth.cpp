@@ -64,6 +64,7 @@ void Cloth::SetMesh(ClothMesh mesh) {
     restMesh = std::move(mesh);
     current = restMesh.vertices;
     currentWorld.clear();
+    ++shapeVersion;
     if (record) {
         record->dirty = true;
     }
@@ -100,6 +101,7 @@ void Cloth::OnDisable() {
     }
     current = restMesh.vertices;
     currentWorld.clear();
+    ++shapeVersion;
 }
 
 } // namespace engine

@@ -71,6 +71,8 @@ public:
     /// The same positions in world space, as of the last step: what a renderer draws with triangles().
     const std::vector<Vector3>& positions() const { return currentWorld; }
     const std::vector<std::uint32_t>& triangles() const { return restMesh.triangles; }
+    /// Changes whenever vertices() do, so a drawer can skip the frames where the cloth did not move.
+    std::uint64_t version() const { return shapeVersion; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -86,6 +88,7 @@ private:
     Vector3 acceleration;
     bool gravity = true;
     bool tethers = true;
+    std::uint64_t shapeVersion = 0;
     physics_detail::ClothRecord* record = nullptr;
 };
 

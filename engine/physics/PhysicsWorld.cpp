@@ -183,13 +183,19 @@ struct PhysicsWorld::Impl {
         bodies.SyncFromTransforms(dt);
         bodies.ApplyPending();
         ContactReader::ForgetTriggerPoints(dispatcher);
-        cloths.PrepareCloths(dt);
+        if (settings.moveCloths) {
+            cloths.PrepareCloths(dt);
+        }
         // Halving a step is exact in binary, so Bullet runs exactly `substeps` substeps and keeps no
         // remainder.
         world.stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
-        cloths.StepCloths(dt, substeps);
+        if (settings.moveCloths) {
+            cloths.StepCloths(dt, substeps);
+        }
         bodies.WriteBack();
-        cloths.FinishCloths();
+        if (settings.moveCloths) {
+            cloths.FinishCloths();
+        }
         reader.Gather(dispatcher, contacts);
         contacts.Dispatch();
     }

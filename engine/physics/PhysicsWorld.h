@@ -23,6 +23,9 @@ struct PhysicsSettings {
     /// Bodies slower than these (units and radians per second) for two seconds fall asleep.
     float sleepLinearSpeed = 0.08f;
     float sleepAngularSpeed = 0.1f;
+    /// Whether cloths move. They push nothing, so where nothing is drawn (a headless run) they may hang
+    /// still in their rest shape and cost nothing.
+    bool moveCloths = true;
 };
 
 /// The physics simulation. The program (or a test) owns one and adds it to the frame loop; while it lives,

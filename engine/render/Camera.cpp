@@ -42,7 +42,12 @@ Matrix4x4 Camera::projectionMatrix() const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
-    return FlipZ() * Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one()).Inverse();
+    if (!view.known || t->worldVersion() != view.version) {
+        view.matrix = FlipZ() * Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one()).Inverse();
+        view.version = t->worldVersion();
+        view.known = true;
+    }
+    return view.matrix;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

@@ -74,6 +74,20 @@ public:
 
 private:
     bool listed = false;
+    // The view matrix, kept until the camera's transform moves: many points are projected a frame. A copy
+    // of the camera (on another transform) starts without it.
+    struct View {
+        Matrix4x4 matrix;
+        std::uint64_t version = 0;
+        bool known = false;
+        View() = default;
+        View(const View&) {}
+        View& operator=(const View&) {
+            known = false;
+            return *this;
+        }
+    };
+    mutable View view;
 };
 
 } // namespace engine

@@ -14,7 +14,7 @@
 
 using engine::Input;
 
-TestWorld::TestWorld(std::uint64_t seed) {
+TestWorld::TestWorld(std::uint64_t seed, const engine::PhysicsSettings& physics) {
     std::string pattern = (std::filesystem::temp_directory_path() / "floppy-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) {
         folder = made;
@@ -25,7 +25,7 @@ TestWorld::TestWorld(std::uint64_t seed) {
     engine::Screen::Reset();
     engine::Random::InitState(seed);
     engine::StoredSettings::Open(settingsPath());
-    physicsWorld = std::make_unique<engine::PhysicsWorld>();
+    physicsWorld = std::make_unique<engine::PhysicsWorld>(physics);
     engine::App::AddSubsystem(physicsWorld.get());
 }
 

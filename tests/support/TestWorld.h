@@ -15,7 +15,7 @@
 /// 1/60 s, injected input and a capture of the log. Everything is torn down when it goes.
 class TestWorld {
 public:
-    explicit TestWorld(std::uint64_t seed = 1);
+    explicit TestWorld(std::uint64_t seed = 1, const engine::PhysicsSettings& physics = {});
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;

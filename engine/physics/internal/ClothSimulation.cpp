@@ -139,6 +139,7 @@ void ClothSimulation::BuildCloth(ClothRecord& record) {
         cloth.currentWorld.push_back(FromBullet(p));
     }
     cloth.current.resize(count);
+    ++cloth.shapeVersion;
 }
 
 void ClothSimulation::PrepareCloths(float dt) {
@@ -242,6 +243,7 @@ void ClothSimulation::FinishCloths() {
             cloth.currentWorld[static_cast<std::size_t>(i)] = world;
             cloth.current[static_cast<std::size_t>(i)] = toLocal.MultiplyPoint(world);
         }
+        ++cloth.shapeVersion;
     }
 }
 

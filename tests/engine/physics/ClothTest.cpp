@@ -153,3 +153,24 @@ TEST(Cloth, StretchesFurtherOnceItsTethersAreOff) {
     EXPECT_LT(held, 1.01f);
     EXPECT_GT(free, held + 0.05f);
 }
+
+// Its version moves with every step that moves it; a world told not to move cloths leaves them in their
+// rest shape, version and all, while its bodies still fall.
+TEST(Cloth, AWorldThatDoesNotMoveClothsLeavesThemAtRest) {
+    for (bool move : {true, false}) {
+        SCOPED_TRACE(move ? "moving" : "still");
+        TestWorld world(1, {.moveCloths = move});
+        Cloth* net = HangNet();
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({3, 8, 0});
+        ball->AddComponent<Rigidbody>();
+        world.Step();
+        std::uint64_t before = net->version();
+        std::vector<Vector3> shape = net->vertices();
+        world.StepSeconds(1.0f);
+        EXPECT_LT(ball->transform()->position().y, 4.0f);
+        EXPECT_EQ(net->version() != before, move);
+        EXPECT_EQ(net->vertices() == shape, !move);
+        EXPECT_EQ(net->vertices() == net->mesh().vertices, !move);
+    }
+}

@@ -488,6 +488,40 @@ TEST(NullRenderer, GathersWhatEachCameraWouldDrawInOrder) {
     EXPECT_FALSE(Screenshot(world.dataDir() + "/none.png"));
 }
 
+// The camera keeps its view until its transform moves: a point projected after any move (its own, a
+// turn, its parent's) lands where a fresh camera at the new pose puts it, and so does a copy's.
+TEST(Camera, ProjectsWithItsNewPoseAfterEveryKindOfMove) {
+    TestWorld world;
+    GameObject* rig = GameObject::Create("Rig");
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->transform()->SetParent(rig->transform());
+    auto* camera = cameraObject->AddComponent<Camera>();
+    cameraObject->transform()->SetPosition({0, 1, -10});
+    const Vector3 point{0.5f, 1.5f, 2.0f};
+    // Each check places a new camera at the pose, so it has no view of its own to keep yet.
+    auto expectFreshView = [&](const char* after, const Camera& seen) {
+        GameObject* fresh = GameObject::Create("Fresh");
+        fresh->transform()->SetPosition(seen.transform()->position());
+        fresh->transform()->SetRotation(seen.transform()->rotation());
+        Vector3 want = fresh->AddComponent<Camera>()->WorldToViewportPoint(point);
+        fresh->SetActive(false);
+        Vector3 got = seen.WorldToViewportPoint(point);
+        EXPECT_NEAR(got.x, want.x, 1e-5f) << after;
+        EXPECT_NEAR(got.y, want.y, 1e-5f) << after;
+        EXPECT_NEAR(got.z, want.z, 1e-4f) << after;
+    };
+    expectFreshView("first", *camera);
+    cameraObject->transform()->SetPosition({1, 2, -8});
+    expectFreshView("a move", *camera);
+    cameraObject->transform()->SetRotation(Quaternion::Euler(0, 20, 5));
+    expectFreshView("a turn", *camera);
+    rig->transform()->SetPosition({-3, 0, 1});
+    expectFreshView("the parent's move", *camera);
+    GameObject* copy = Instantiate(*cameraObject);
+    copy->transform()->SetPosition({2, -1, -6});
+    expectFreshView("a copy's move", *copy->GetComponent<Camera>());
+}
+
 TEST(UiBatch, RecordsRunsClipsAndMeshesInOrder) {
     TestWorld world;
     auto* preview = GameObject::Create("Preview")->AddComponent<MeshRenderer>(Mesh::Box(), nullptr);
