@@ -89,6 +89,85 @@ void RowSolver::UseOwnRows(int solverMode) {
     setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
 }
 
+void RowSolver::Schedule() {
+    const int bodyCount = m_tmpSolverBodyPool.size();
+    group.resize(static_cast<std::size_t>(bodyCount));
+    for (int i = 0; i < bodyCount; ++i) {
+        group[static_cast<std::size_t>(i)] = i;
+    }
+    auto root = [this](int body) {
+        while (group[static_cast<std::size_t>(body)] != body) {
+            int up = group[static_cast<std::size_t>(body)];
+            group[static_cast<std::size_t>(body)] = group[static_cast<std::size_t>(up)];
+            body = up;
+        }
+        return body;
+    };
+    // Only the fixed body (static objects) is shared freely: nothing a row does changes it.
+    auto moves = [this](int body) { return m_tmpSolverBodyPool[body].m_originalBody != nullptr; };
+    rows.clear();
+    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+        rows.push_back(
+            {&m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]], Kind::Joint, 0});
+    }
+    for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+        rows.push_back({&m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], Kind::Contact, 0});
+    }
+    for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
+        rows.push_back(
+            {&m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]], Kind::Friction, 0});
+    }
+    for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
+        rows.push_back({&m_tmpSolverContactRollingFrictionConstraintPool[j], Kind::Rolling, 0});
+    }
+    for (const Entry& entry : rows) {
+        if (moves(entry.row->m_solverBodyIdA) && moves(entry.row->m_solverBodyIdB)) {
+            group[static_cast<std::size_t>(root(entry.row->m_solverBodyIdA))] =
+                root(entry.row->m_solverBodyIdB);
+        }
+    }
+
+    // A stream for each group, numbered in the order the groups first appear; rows touching only the fixed
+    // body make one of their own.
+    streamOf.assign(static_cast<std::size_t>(bodyCount) + 1, -1);
+    streamStart.clear();
+    for (Entry& entry : rows) {
+        int body =
+            moves(entry.row->m_solverBodyIdA) ? entry.row->m_solverBodyIdA : entry.row->m_solverBodyIdB;
+        std::size_t key =
+            moves(body) ? static_cast<std::size_t>(root(body)) : static_cast<std::size_t>(bodyCount);
+        if (streamOf[key] < 0) {
+            streamOf[key] = static_cast<int>(streamStart.size());
+            streamStart.push_back(0);
+        }
+        entry.stream = streamOf[key];
+        ++streamStart[static_cast<std::size_t>(entry.stream)];
+    }
+    // Each stream's rows in Bullet's order, one stream after another.
+    int at = 0;
+    for (int& start : streamStart) {
+        int count = start;
+        start = at;
+        at += count;
+    }
+    streamEnd.assign(streamStart.begin(), streamStart.end());
+    byStream.resize(rows.size());
+    for (const Entry& entry : rows) {
+        byStream[static_cast<std::size_t>(streamEnd[static_cast<std::size_t>(entry.stream)]++)] = entry;
+    }
+
+    // Taken in turn, a row of each stream after another: each body still sees its rows in Bullet's order.
+    schedule.clear();
+    std::vector<int>& next = streamStart;
+    while (schedule.size() < rows.size()) {
+        for (std::size_t s = 0; s < next.size(); ++s) {
+            if (next[s] < streamEnd[s]) {
+                schedule.push_back(byStream[static_cast<std::size_t>(next[s]++)]);
+            }
+        }
+    }
+}
+
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                          btPersistentManifold** manifolds, int numManifolds,
                                          btTypedConstraint** constraints, int numConstraints,
@@ -101,51 +180,46 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     if (m_tmpSolverBodyPool.size() == 0) {
         return 0.0f;
     }
+    // The rows are set up before the first pass and stay put until the last.
+    if (iteration == 0 || schedule.empty()) {
+        Schedule();
+    }
     btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+    const bool all = iteration < info.m_numIterations;
     btScalar residual = 0.0f;
-
-    const int jointRows = m_tmpSolverNonContactConstraintPool.size();
-    for (int j = 0; j < jointRows; ++j) {
-        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-        if (iteration < row.m_overrideNumSolverIterations) {
-            residual = btMax(residual, Squared(Solve<true>(solverBodies[row.m_solverBodyIdA],
-                                                           solverBodies[row.m_solverBodyIdB], row)));
-        }
-    }
-    if (iteration >= info.m_numIterations) {
-        return residual;
-    }
-
-    const int contactRows = m_tmpSolverContactConstraintPool.size();
-    for (int j = 0; j < contactRows; ++j) {
-        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        residual = btMax(residual, Squared(Solve<false>(solverBodies[row.m_solverBodyIdA],
-                                                        solverBodies[row.m_solverBodyIdB], row)));
-    }
-
-    // Friction holds up to its share of the contact's push in this pass.
-    const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
-    for (int j = 0; j < frictionRows; ++j) {
-        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-        btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
-        if (push > btScalar(0)) {
-            row.m_lowerLimit = -(row.m_friction * push);
-            row.m_upperLimit = row.m_friction * push;
-            residual = btMax(residual, Squared(Solve<true>(solverBodies[row.m_solverBodyIdA],
-                                                           solverBodies[row.m_solverBodyIdB], row)));
-        }
-    }
-
-    const int rollingRows = m_tmpSolverContactRollingFrictionConstraintPool.size();
-    for (int j = 0; j < rollingRows; ++j) {
-        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[j];
-        btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
-        if (push > btScalar(0)) {
-            btScalar most = std::min(row.m_friction * push, row.m_friction);
-            row.m_lowerLimit = -most;
-            row.m_upperLimit = most;
-            residual = btMax(residual, Squared(Solve<true>(solverBodies[row.m_solverBodyIdA],
-                                                           solverBodies[row.m_solverBodyIdB], row)));
+    for (const Entry& entry : schedule) {
+        btSolverConstraint& row = *entry.row;
+        btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
+        btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
+        switch (entry.kind) {
+        case Kind::Joint:
+            if (iteration < row.m_overrideNumSolverIterations) {
+                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row)));
+            }
+            break;
+        case Kind::Contact:
+            if (all) {
+                residual = btMax(residual, Squared(Solve<false>(bodyA, bodyB, row)));
+            }
+            break;
+        case Kind::Friction:
+            // Friction holds up to its share of the contact's push in this pass.
+            if (btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+                all && push > btScalar(0)) {
+                row.m_lowerLimit = -(row.m_friction * push);
+                row.m_upperLimit = row.m_friction * push;
+                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row)));
+            }
+            break;
+        case Kind::Rolling:
+            if (btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+                all && push > btScalar(0)) {
+                btScalar most = std::min(row.m_friction * push, row.m_friction);
+                row.m_lowerLimit = -most;
+                row.m_upperLimit = most;
+                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row)));
+            }
+            break;
         }
     }
     return residual;

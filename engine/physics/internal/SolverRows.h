@@ -2,9 +2,12 @@
 
 // The innermost work of the constraint solver: the passes over its rows. Bullet's scalar version solves a
 // row one component at a time; these do the same operations in the same order, so they give the same
-// results, with the velocity updates four lanes at a time and the rows of a pass solved in one loop.
+// results, with the velocity updates four lanes at a time, the rows of a pass solved in one loop, and the
+// rows of bodies that never meet taken in turns.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+#include <vector>
 
 namespace engine::physics_detail {
 
@@ -23,13 +26,34 @@ public:
     /// this is told the mode the world solves with.
     void UseOwnRows(int solverMode);
 
-    /// One pass over every row, in Bullet's order: joints, contacts, friction, rolling friction. It skips
-    /// Bullet's call to each joint's old-style solve, which none of the joints made here has. Modes it does
-    /// not repeat (random order, friction interleaved with contacts) are left to Bullet.
+    /// One pass over every row, each body's in Bullet's order: joints, contacts, friction, rolling friction.
+    /// It skips Bullet's call to each joint's old-style solve, which none of the joints made here has. Modes
+    /// it does not repeat (random order, friction interleaved with contacts) are left to Bullet.
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+
+private:
+    enum class Kind { Joint, Contact, Friction, Rolling };
+    struct Entry {
+        btSolverConstraint* row;
+        Kind kind;
+        int stream;
+    };
+    // Orders a step's rows for its passes. Rows of bodies that never meet (two characters apart, a ball
+    // on the floor) do not depend on each other, so their turns are interleaved and the processor works
+    // on several at once; the rows of any one body keep Bullet's order, so every result is the same.
+    void Schedule();
+
+    // Kept from step to step, so that scheduling allocates only when a step has more rows than any before.
+    std::vector<int> group;
+    std::vector<Entry> rows;
+    std::vector<int> streamOf;
+    std::vector<int> streamStart;
+    std::vector<int> streamEnd;
+    std::vector<Entry> byStream;
+    std::vector<Entry> schedule;
 };
 
 } // namespace engine::physics_detail

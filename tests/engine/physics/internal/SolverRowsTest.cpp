@@ -108,8 +108,9 @@ struct Scene {
 
 } // namespace
 
-// The solver's own loop over the rows must not change a single bit of what Bullet's loop computes: the
-// game's tuning and every seeded match rest on it.
+// The solver's own loop over the rows, which takes the rows of the box, the ball and the chain in turns,
+// must not change a single bit of what Bullet's loop computes: the game's tuning and every seeded match
+// rest on it.
 TEST(SolverRows, TheSolversOwnPassesGiveBulletsResultsBitForBit) {
     BulletPasses bullet;
     RowSolver own;
