@@ -90,21 +90,6 @@ void RowSolver::UseOwnRows(int solverMode) {
 }
 
 void RowSolver::Schedule() {
-    const int bodyCount = m_tmpSolverBodyPool.size();
-    group.resize(static_cast<std::size_t>(bodyCount));
-    for (int i = 0; i < bodyCount; ++i) {
-        group[static_cast<std::size_t>(i)] = i;
-    }
-    auto root = [this](int body) {
-        while (group[static_cast<std::size_t>(body)] != body) {
-            int up = group[static_cast<std::size_t>(body)];
-            group[static_cast<std::size_t>(body)] = group[static_cast<std::size_t>(up)];
-            body = up;
-        }
-        return body;
-    };
-    // Only the fixed body (static objects) is shared freely: nothing a row does changes it.
-    auto moves = [this](int body) { return m_tmpSolverBodyPool[body].m_originalBody != nullptr; };
     rows.clear();
     for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
         rows.push_back(
@@ -120,51 +105,39 @@ void RowSolver::Schedule() {
     for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
         rows.push_back({&m_tmpSolverContactRollingFrictionConstraintPool[j], Kind::Rolling, 0});
     }
-    for (const Entry& entry : rows) {
-        if (moves(entry.row->m_solverBodyIdA) && moves(entry.row->m_solverBodyIdB)) {
-            group[static_cast<std::size_t>(root(entry.row->m_solverBodyIdA))] =
-                root(entry.row->m_solverBodyIdB);
-        }
-    }
 
-    // A stream for each group, numbered in the order the groups first appear; rows touching only the fixed
-    // body make one of their own.
-    streamOf.assign(static_cast<std::size_t>(bodyCount) + 1, -1);
-    streamStart.clear();
+    // A row's turn comes after the turns of the rows before it that share a body with it. Only the fixed
+    // body (static objects) is shared freely: nothing a row does changes it.
+    bodyTurn.assign(static_cast<std::size_t>(m_tmpSolverBodyPool.size()), 0);
+    int turns = 0;
     for (Entry& entry : rows) {
-        int body =
-            moves(entry.row->m_solverBodyIdA) ? entry.row->m_solverBodyIdA : entry.row->m_solverBodyIdB;
-        std::size_t key =
-            moves(body) ? static_cast<std::size_t>(root(body)) : static_cast<std::size_t>(bodyCount);
-        if (streamOf[key] < 0) {
-            streamOf[key] = static_cast<int>(streamStart.size());
-            streamStart.push_back(0);
+        const btSolverConstraint& row = *entry.row;
+        bool movesA = m_tmpSolverBodyPool[row.m_solverBodyIdA].m_originalBody != nullptr;
+        bool movesB = m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody != nullptr;
+        int& turnA = bodyTurn[static_cast<std::size_t>(row.m_solverBodyIdA)];
+        int& turnB = bodyTurn[static_cast<std::size_t>(row.m_solverBodyIdB)];
+        entry.turn = std::max(movesA ? turnA : 0, movesB ? turnB : 0);
+        if (movesA) {
+            turnA = entry.turn + 1;
         }
-        entry.stream = streamOf[key];
-        ++streamStart[static_cast<std::size_t>(entry.stream)];
-    }
-    // Each stream's rows in Bullet's order, one stream after another.
-    int at = 0;
-    for (int& start : streamStart) {
-        int count = start;
-        start = at;
-        at += count;
-    }
-    streamEnd.assign(streamStart.begin(), streamStart.end());
-    byStream.resize(rows.size());
-    for (const Entry& entry : rows) {
-        byStream[static_cast<std::size_t>(streamEnd[static_cast<std::size_t>(entry.stream)]++)] = entry;
+        if (movesB) {
+            turnB = entry.turn + 1;
+        }
+        turns = std::max(turns, entry.turn + 1);
     }
 
-    // Taken in turn, a row of each stream after another: each body still sees its rows in Bullet's order.
-    schedule.clear();
-    std::vector<int>& next = streamStart;
-    while (schedule.size() < rows.size()) {
-        for (std::size_t s = 0; s < next.size(); ++s) {
-            if (next[s] < streamEnd[s]) {
-                schedule.push_back(byStream[static_cast<std::size_t>(next[s]++)]);
-            }
-        }
+    // The rows of one turn share no body, so they can be solved in any order, or at once; taken turn by
+    // turn, each body still sees its rows in Bullet's order.
+    turnStart.assign(static_cast<std::size_t>(turns) + 1, 0);
+    for (const Entry& entry : rows) {
+        ++turnStart[static_cast<std::size_t>(entry.turn) + 1];
+    }
+    for (int t = 0; t < turns; ++t) {
+        turnStart[static_cast<std::size_t>(t) + 1] += turnStart[static_cast<std::size_t>(t)];
+    }
+    schedule.resize(rows.size());
+    for (const Entry& entry : rows) {
+        schedule[static_cast<std::size_t>(turnStart[static_cast<std::size_t>(entry.turn)]++)] = entry;
     }
 }
 

@@ -2,8 +2,8 @@
 
 // The innermost work of the constraint solver: the passes over its rows. Bullet's scalar version solves a
 // row one component at a time; these do the same operations in the same order, so they give the same
-// results, with the velocity updates four lanes at a time, the rows of a pass solved in one loop, and the
-// rows of bodies that never meet taken in turns.
+// results, with the velocity updates four lanes at a time, the rows of a pass solved in one loop, and rows
+// that share no body side by side.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
@@ -39,20 +39,17 @@ private:
     struct Entry {
         btSolverConstraint* row;
         Kind kind;
-        int stream;
+        int turn;
     };
-    // Orders a step's rows for its passes. Rows of bodies that never meet (two characters apart, a ball
-    // on the floor) do not depend on each other, so their turns are interleaved and the processor works
-    // on several at once; the rows of any one body keep Bullet's order, so every result is the same.
+    // Orders a step's rows for its passes. Rows that share no body (two characters apart, two limbs of one)
+    // do not depend on each other, so they are put side by side and the processor works on several at once;
+    // the rows of any one body keep Bullet's order, so every result is the same.
     void Schedule();
 
     // Kept from step to step, so that scheduling allocates only when a step has more rows than any before.
-    std::vector<int> group;
     std::vector<Entry> rows;
-    std::vector<int> streamOf;
-    std::vector<int> streamStart;
-    std::vector<int> streamEnd;
-    std::vector<Entry> byStream;
+    std::vector<int> bodyTurn;
+    std::vector<int> turnStart;
     std::vector<Entry> schedule;
 };
 

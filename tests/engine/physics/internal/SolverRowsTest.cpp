@@ -108,8 +108,8 @@ struct Scene {
 
 } // namespace
 
-// The solver's own loop over the rows, which takes the rows of the box, the ball and the chain in turns,
-// must not change a single bit of what Bullet's loop computes: the game's tuning and every seeded match
+// The solver's own loop over the rows, which puts rows of the box, the ball and the chain's links side by
+// side, must not change a single bit of what Bullet's loop computes: the game's tuning and every seeded match
 // rest on it.
 TEST(SolverRows, TheSolversOwnPassesGiveBulletsResultsBitForBit) {
     BulletPasses bullet;
