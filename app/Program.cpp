@@ -249,8 +249,9 @@ private:
 };
 
 int RunHeadless(const ProgramOptions& options) {
-    // Nothing is drawn, but text, particles and cameras do what they would for a drawn frame.
-    engine::NullRenderer renderer;
+    // Nothing is drawn, but text, particles and cameras do what they would for a drawn frame; what each
+    // camera would draw is not sorted, as nothing reads it.
+    engine::NullRenderer renderer(false);
     engine::App::AddSubsystem(&renderer);
     int status = 0;
     if (!options.screenshot.empty()) {

@@ -26,7 +26,7 @@ const engine::PhysicsSettings HEADLESS{.moveCloths = false};
 
 void MatchFrames(benchmark::State& state, const engine::PhysicsSettings& physics) {
     TestWorld world(7, physics);
-    engine::NullRenderer renderer;
+    engine::NullRenderer renderer(false);
     engine::App::AddSubsystem(&renderer);
     GameplayManager& match = *MatchTesting::LoadMain(world);
     // The match goes on for as long as the benchmark runs.
@@ -60,7 +60,7 @@ void BM_MatchFrameMovingNet(benchmark::State& state) {
 // fetching, diamonds coming every five seconds, the crowd's flashes and the highlight.
 void BM_MatchFrameAllModifiers(benchmark::State& state) {
     TestWorld world(7, HEADLESS);
-    engine::NullRenderer renderer;
+    engine::NullRenderer renderer(false);
     engine::App::AddSubsystem(&renderer);
     MatchTesting::LoadMain(world);
     constexpr int WIND_BALLS_AND_GRAVITY_CITY = 6;

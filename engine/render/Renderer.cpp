@@ -140,6 +140,9 @@ std::vector<CameraPass> Renderer::GatherPasses() {
 void NullRenderer::Draw() {
     FrameDrawn();
     PrepareRenderers();
+    if (!keepPasses) {
+        return;
+    }
     passes = GatherPasses();
     frameStats = {};
     frameStats.cameras = static_cast<int>(passes.size());

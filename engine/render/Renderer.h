@@ -86,9 +86,15 @@ private:
 
 class NullRenderer : public Renderer {
 public:
+    /// Without `keepsPasses` it lets every renderer prepare its frame but does not sort what the cameras
+    /// would draw: lastPasses() and stats() stay empty, for a run where nothing reads them.
+    explicit NullRenderer(bool keepsPasses = true) : keepPasses(keepsPasses) {}
     void Draw() override;
     bool RequestScreenshot(const std::string& path) override;
     void CaptureNextFrame() override {}
+
+private:
+    bool keepPasses = true;
 };
 
 class GlRenderer : public Renderer {

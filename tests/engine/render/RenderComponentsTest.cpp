@@ -488,6 +488,27 @@ TEST(NullRenderer, GathersWhatEachCameraWouldDrawInOrder) {
     EXPECT_FALSE(Screenshot(world.dataDir() + "/none.png"));
 }
 
+// A null renderer that keeps no passes still lets every renderer prepare its frame.
+TEST(NullRenderer, WithoutPassesStillPreparesEveryRenderer) {
+    struct Counting : MeshRenderer {
+        using MeshRenderer::MeshRenderer;
+        void PrepareDraw() override { ++prepared; }
+        int prepared = 0;
+    };
+    TestWorld world;
+    NullRenderer renderer(false);
+    App::AddSubsystem(&renderer);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    GameObject* object = GameObject::Create("Wall");
+    object->transform()->SetPosition({0, 0, 5});
+    auto* counting = object->AddComponent<Counting>(Mesh::Quad(), std::make_shared<Material>("Solid"));
+    world.Step(3);
+    App::RemoveSubsystem(&renderer);
+    EXPECT_EQ(counting->prepared, 3);
+    EXPECT_TRUE(renderer.lastPasses().empty());
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+}
+
 // The camera keeps its view until its transform moves: a point projected after any move (its own, a
 // turn, its parent's) lands where a fresh camera at the new pose puts it, and so does a copy's.
 TEST(Camera, ProjectsWithItsNewPoseAfterEveryKindOfMove) {
