@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/Window.h"
@@ -264,6 +265,11 @@ struct GlRenderer::Gpu {
     int cullState = -1;
     int depthWriteState = -1;
     Rect frame;
+    // Warming: a triangle of no size, drawn with a material's state, so that a driver that builds its
+    // pipeline for each new state (a software one takes tens of milliseconds) builds it ahead.
+    Mesh warmMesh;
+    std::uint64_t warmedMade = 0;
+    bool warmDue = false;
 
     void SetViewProjection(const Matrix4x4& matrix);
     /// Makes the lit or the unlit program current, with the view and light it should have.
@@ -278,6 +284,12 @@ struct GlRenderer::Gpu {
     void Upload(Mesh& mesh);
     void SetLighting(const Vector3& eye, bool orthographic, const Vector3& viewDirection);
     void DrawRenderer(MeshRenderer& renderer, FrameStats& stats);
+    /// Binds the material's texture and sets its blending, depth writing and culling.
+    void SetMaterialState(const Material& material);
+    /// Draws with the state of every material of a renderer, drawn or not, that no frame has drawn with
+    /// yet. It runs once no renderer was made since the last frame, so the frames that load or fill a
+    /// scene do not pay for it.
+    void WarmMaterials();
     void Scissor(const Rect& clip, const Rect& painterFrame);
 };
 
@@ -536,14 +548,61 @@ void GlRenderer::Gpu::DrawRenderer(MeshRenderer& renderer, FrameStats& stats) {
     glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
     glUniform4f(p.uUvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
                 material.textureOffset.y);
+    SetMaterialState(material);
+    material.warmedIn = context;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(mesh.indices.size() / 3);
+}
+
+void GlRenderer::Gpu::SetMaterialState(const Material& material) {
     Bind(material.texture().get());
     bool transparent = material.IsTransparent();
     SetBlend(!transparent ? 0 : material.blend == BlendMode::Additive ? 2 : 1);
     SetDepthWrite(!transparent || material.transparentDepthWrite);
     SetCull(!material.doubleSided);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(mesh.indices.size() / 3);
+}
+
+void GlRenderer::Gpu::WarmMaterials() {
+    std::uint64_t made = MeshRenderer::madeCount();
+    if (made != warmedMade) {
+        warmedMade = made;
+        warmDue = true;
+        return;
+    }
+    if (!warmDue) {
+        return;
+    }
+    warmDue = false;
+    if (warmMesh.vertices.empty()) {
+        warmMesh.vertices.resize(3);
+        warmMesh.indices = {0, 1, 2};
+        warmMesh.MarkChanged();
+    }
+    bool bound = false;
+    auto warm = [&](const Material& material) {
+        if (material.warmedIn == context) {
+            return;
+        }
+        if (!bound) {
+            Upload(warmMesh);
+            bound = true;
+        }
+        const ShaderProgram& p = Use(material.kind == MaterialKind::Lit);
+        glUniform4f(p.uColor, 0, 0, 0, 0);
+        SetMaterialState(material);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        material.warmedIn = context;
+    };
+    // Blasts are made when they go off, each with its own material, so their looks are prepared too.
+    for (const std::shared_ptr<Material>& look : ParticleSystem::BuiltInLooks()) {
+        warm(*look);
+    }
+    for (MeshRenderer* renderer : MeshRenderer::Everyone()) {
+        if (renderer->sharedMaterial() && !renderer->drawnInPlace()) {
+            warm(*renderer->sharedMaterial());
+        }
+    }
 }
 
 void GlRenderer::Gpu::Scissor(const Rect& clip, const Rect& painterFrame) {
@@ -708,6 +767,9 @@ void GlRenderer::Draw() {
         DrawPass(pass);
         PaintInterface(pass.camera);
     }
+    glEnable(GL_DEPTH_TEST);
+    g.WarmMaterials();
+    glDisable(GL_DEPTH_TEST);
     glViewport(static_cast<GLint>(g.frame.x), static_cast<GLint>(g.frame.y),
                static_cast<GLsizei>(g.frame.width), static_cast<GLsizei>(g.frame.height));
     PaintInterface(nullptr);

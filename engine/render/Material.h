@@ -13,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
     Vector2 textureOffset{0.0f, 0.0f};
     /// Among transparent objects at the same depth, lower draws first; also orders opaque state changes.
     int renderQueue = 0;
+
+    /// The GL context (the renderer's) that has already drawn with this material's state; a copy shares it.
+    mutable std::uint64_t warmedIn = 0;
 
 private:
     Color tint;

@@ -13,19 +13,53 @@ std::vector<MeshRenderer*>& Registry() {
     static std::vector<MeshRenderer*> list;
     return list;
 }
+
+std::vector<MeshRenderer*>& Alive() {
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+
+std::uint64_t made = 0;
 } // namespace
 
+MeshRenderer::MeshRenderer() {
+    JoinEveryone();
+}
+
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-    : drawnMesh(std::move(mesh)), drawnMaterial(std::move(material)) {}
+    : drawnMesh(std::move(mesh)), drawnMaterial(std::move(material)) {
+    JoinEveryone();
+}
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), sortingOrder(other.sortingOrder), drawnMesh(other.drawnMesh),
-      drawnMaterial(other.drawnMaterial), inPlace(other.inPlace) {}
+      drawnMaterial(other.drawnMaterial), inPlace(other.inPlace) {
+    JoinEveryone();
+}
 
 MeshRenderer::~MeshRenderer() {
     if (listed) {
         std::erase(Registry(), this);
     }
+    // The last one takes this one's place.
+    std::vector<MeshRenderer*>& alive = Alive();
+    alive[everyoneIndex] = alive.back();
+    alive[everyoneIndex]->everyoneIndex = everyoneIndex;
+    alive.pop_back();
+}
+
+void MeshRenderer::JoinEveryone() {
+    everyoneIndex = Alive().size();
+    Alive().push_back(this);
+    ++made;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::Everyone() {
+    return Alive();
+}
+
+std::uint64_t MeshRenderer::madeCount() {
+    return made;
 }
 
 Material* MeshRenderer::material() {

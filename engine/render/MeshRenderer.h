@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Matrix4x4.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,11 @@ class Material;
 
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() = default;
+    MeshRenderer();
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
     /// A copy draws the same mesh with the same material (an own copy included, as shared from then on).
     MeshRenderer(const MeshRenderer& other);
+    MeshRenderer& operator=(const MeshRenderer&) = delete;
     ~MeshRenderer() override;
 
     const std::shared_ptr<Mesh>& mesh() const { return drawnMesh; }
@@ -53,6 +55,11 @@ public:
     /// Among transparent renderers at the same depth, lower draws first.
     int sortingOrder = 0;
 
+    /// Every renderer alive, enabled or not, in no particular order: what may be drawn later.
+    static const std::vector<MeshRenderer*>& Everyone();
+    /// How many renderers have been made so far; changes whenever Everyone() gains one.
+    static std::uint64_t madeCount();
+
     /// Enabled renderers of active objects, in the order they were enabled.
     static const std::vector<MeshRenderer*>& All();
 
@@ -66,6 +73,9 @@ private:
     bool ownMaterial = false;
     bool inPlace = false;
     bool listed = false;
+    // Where this renderer sits in Everyone().
+    std::size_t everyoneIndex = 0;
+    void JoinEveryone();
 };
 
 } // namespace engine

@@ -82,18 +82,37 @@ void ParticleSystem::Awake() {
     }
 }
 
+namespace {
+
+std::shared_ptr<Material> LookMaterial(ParticleLook look, const std::shared_ptr<Texture>& texture,
+                                       bool additive) {
+    bool confetti = look == ParticleLook::Confetti;
+    auto material = std::make_shared<Material>(confetti ? "Confetti" : "Particles", Color::white(),
+                                               confetti ? MaterialKind::Lit : MaterialKind::Unlit);
+    material->SetTexture(texture ? texture : confetti ? nullptr : SoftDot());
+    material->blend = additive ? BlendMode::Additive : BlendMode::Transparent;
+    material->doubleSided = true;
+    material->rim = confetti ? 0.3f : 0.0f;
+    return material;
+}
+
+} // namespace
+
 void ParticleSystem::EnsureMaterial() {
     if (sharedMaterial()) {
         return;
     }
-    bool confetti = settings.look == ParticleLook::Confetti;
-    auto material = std::make_shared<Material>(confetti ? "Confetti" : "Particles", Color::white(),
-                                               confetti ? MaterialKind::Lit : MaterialKind::Unlit);
-    material->SetTexture(settings.texture ? settings.texture : confetti ? nullptr : SoftDot());
-    material->blend = settings.additive ? BlendMode::Additive : BlendMode::Transparent;
-    material->doubleSided = true;
-    material->rim = confetti ? 0.3f : 0.0f;
-    SetSharedMaterial(std::move(material));
+    SetSharedMaterial(LookMaterial(settings.look, settings.texture, settings.additive));
+}
+
+const std::vector<std::shared_ptr<Material>>& ParticleSystem::BuiltInLooks() {
+    static const std::vector<std::shared_ptr<Material>> looks = {
+        LookMaterial(ParticleLook::Billboard, nullptr, false),
+        LookMaterial(ParticleLook::Billboard, nullptr, true),
+        LookMaterial(ParticleLook::Confetti, nullptr, false),
+        LookMaterial(ParticleLook::Confetti, nullptr, true),
+    };
+    return looks;
 }
 
 void ParticleSystem::Play() {

@@ -124,6 +124,9 @@ public:
     /// Playing or still showing particles.
     bool isAlive() const { return playing || !alive.empty(); }
     int particleCount() const { return static_cast<int>(alive.size()); }
+    /// A material of each built-in look, as a system without a texture of its own draws with: what a
+    /// renderer prepares ahead, before any blast is made.
+    static const std::vector<std::shared_ptr<Material>>& BuiltInLooks();
     const std::vector<Particle>& particles() const { return alive; }
     /// Seconds since Play, within the current cycle.
     float time() const { return cycleTime; }

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -358,4 +359,27 @@ TEST_F(RenderFixture, ChangedRowsReachTheScreenAndAnAtlasDrawsOnlyItsMarkedRows)
     EXPECT_EQ(Split(third.At(270, top)).b, 255);
     EXPECT_EQ(Split(third.At(270, top)).r, 0);
     UiPainter::Unregister(&painter);
+}
+
+// Once no renderer was made for a frame, the renderer draws ahead with the state of every material it has
+// not drawn with yet (a hidden object's, the built-in particle looks), so no later frame builds that state;
+// the frame shows nothing of it.
+TEST_F(RenderFixture, MaterialsNotYetDrawnAreWarmedAheadWithoutShowing) {
+    MakeCamera(Color::black());
+    auto glow = std::make_shared<Material>("Glow", Color::white(), MaterialKind::Unlit);
+    glow->blend = BlendMode::Additive;
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->AddComponent<MeshRenderer>(Mesh::Quad(), glow);
+    hidden->SetActive(false);
+    auto wall = std::make_shared<Material>("Wall", Color::red());
+    GameObject::Create("Wall")->AddComponent<MeshRenderer>(Mesh::Quad(), wall);
+    DrawFrame();
+    EXPECT_EQ(glow->warmedIn, 0u);
+    EXPECT_NE(wall->warmedIn, 0u);
+    std::vector<std::uint8_t> before = DrawFrame().rgba;
+    EXPECT_EQ(glow->warmedIn, wall->warmedIn);
+    for (const auto& look : ParticleSystem::BuiltInLooks()) {
+        EXPECT_EQ(look->warmedIn, wall->warmedIn) << look->name;
+    }
+    EXPECT_EQ(DrawFrame().rgba, before);
 }
