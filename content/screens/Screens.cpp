@@ -51,16 +51,17 @@ std::vector<BaseMenu*> BuildScreens(engine::Transform* canvas) {
 void BuildSplash(engine::Transform* canvas) {
     constexpr std::array<ui::Node, 3> NODES{{
         {.path = "Picture", .kind = ui::Kind::Picture, .stretch = true},
+        // The title above the picture's backboard and the line below its ball, on the dark sky.
         {.path = "Title",
          .kind = ui::Kind::Title,
-         .position = {0, 190},
+         .position = {0, 232},
          .size = {340, 70},
          .text = "FLOPPY HOOPS",
          .color = ui::palette::GOLD,
          .fontSize = 44},
         {.path = "Line",
          .kind = ui::Kind::Label,
-         .position = {0, 142},
+         .position = {0, -160},
          .size = {320, 30},
          .text = "Tap left or right to jump",
          .color = ui::palette::WHITE,
