@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/WebLinks.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VideoPlayer.h"
 
 #include <array>
@@ -38,16 +39,23 @@ constexpr auto NODES = std::to_array<Node>({
      .fontSize = 26},
     {.path = "Panel/Frame",
      .kind = Kind::Flat,
-     .position = {0, 76},
-     .size = {276, 186},
+     .position = {0, 86},
+     .size = {252, 170},
      .color = palette::INK,
      .radius = 16},
-    {.path = "Panel/Frame/Image", .kind = Kind::Picture, .position = {0, 0}, .size = {264, 176}},
-    {.path = "Panel/Frame/Video", .kind = Kind::Picture, .position = {0, 0}, .size = {264, 176}},
+    {.path = "Panel/Frame/Image", .kind = Kind::Picture, .position = {0, 0}, .size = {240, 160}},
+    {.path = "Panel/Frame/Video", .kind = Kind::Picture, .position = {0, 0}, .size = {240, 160}},
+    // The promoted game's name, set when the popup shows.
+    {.path = "Panel/Name",
+     .kind = Kind::Title,
+     .position = {0, -20},
+     .size = {280, 30},
+     .color = palette::PURPLE,
+     .fontSize = 22},
     {.path = "Panel/Text",
      .kind = Kind::Label,
-     .position = {0, -50},
-     .size = {270, 50},
+     .position = {0, -58},
+     .size = {270, 44},
      .text = "Another game from the makers of Floppy Hoops. Free to play!",
      .color = palette::INK,
      .fontSize = 16},
@@ -88,6 +96,7 @@ CrossPromoScreen* BuildCrossPromoScreen(engine::Transform* canvas) {
     menu->animatedScaledElements = {At(built, "Panel")};
     menu->imageHolder = built.Get<engine::RawImage>("Panel/Frame/Image");
     menu->videoImage = built.Get<engine::RawImage>("Panel/Frame/Video");
+    menu->gameNameText = built.Get<engine::Text>("Panel/Name");
     auto* player = built.object("Panel/Frame/Video")->AddComponent<engine::VideoPlayer>();
     player->targetImage = menu->videoImage;
     player->isLooping = true;

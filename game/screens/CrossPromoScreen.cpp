@@ -12,6 +12,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/platform/WebLinks.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VideoPlayer.h"
 
 using engine::StoredSettings;
@@ -49,6 +50,9 @@ void CrossPromoScreen::SetImagesOrVideos() {
         isImage = true;
     }
     ShowPicture(imageHolder.get(), promotion.promotionImage);
+    if (gameNameText) {
+        gameNameText->text = promotion.gameName;
+    }
     if (videoHolder) {
         videoHolder->clip = promotion.promotionVideoClip;
     }

@@ -11,6 +11,7 @@
 
 namespace engine {
 class RawImage;
+class Text;
 class VideoClip;
 class VideoPlayer;
 } // namespace engine
@@ -31,6 +32,8 @@ public:
     engine::Ref<engine::RawImage> imageHolder;
     engine::Ref<engine::VideoPlayer> videoHolder;
     engine::Ref<engine::RawImage> videoImage;
+    /// Shows the promoted game's name.
+    engine::Ref<engine::Text> gameNameText;
     /// At least one.
     std::vector<PromotionMeta> promotionMetas;
     std::string lastPromoIDKey = "lastPromoID";

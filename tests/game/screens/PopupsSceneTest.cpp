@@ -14,6 +14,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/platform/WebLinks.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VideoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,8 @@ TEST_F(PopupTest, EachShowingOfTheCrossPromotionMovesToTheNextGame) {
         EXPECT_EQ(promo->currentPromoID, c.shown);
         EXPECT_EQ(StoredSettings::GetInt(StoredKeys::LAST_PROMO_ID), c.shown);
         EXPECT_EQ(promo->currentStoreLink, promo->promotionMetas[c.shown].googlePlayStoreLink);
+        ASSERT_TRUE(promo->gameNameText);
+        EXPECT_EQ(promo->gameNameText->text, promo->promotionMetas[c.shown].gameName);
         scene.Back();
     }
 }
