@@ -189,11 +189,10 @@ struct PhysicsWorld::Impl {
         // Halving a step is exact in binary, so Bullet runs exactly `substeps` substeps and keeps no
         // remainder.
         world.stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
+        bodies.WriteBack();
+        // The cloths move on their own; only their capsules' poses, written back just now, reach them.
         if (settings.moveCloths) {
             cloths.StepCloths(dt, substeps);
-        }
-        bodies.WriteBack();
-        if (settings.moveCloths) {
             cloths.FinishCloths();
         }
         reader.Gather(dispatcher, contacts);
