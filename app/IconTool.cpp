@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         engine::FrameImage image;
         image.width = icon->width;
         image.height = icon->height;
-        image.rgba = icon->rgba;
+        image.rgba = icon->rgba();
         if (!image.WritePng((folder / "org.floppyhoops.FloppyHoops.png").string())) {
             return 1;
         }

@@ -573,8 +573,11 @@ int RunProgram(int argc, char** argv) {
     // Where nothing can be heard no sound is made; elsewhere the sounds are read or made on other threads
     // while the window opens.
     PrepareGameSounds({.cacheFolder = folders.cache, .silent = options.headless || options.mute});
-    // The menus' costliest pictures are painted on other cores meanwhile too.
-    MenuArt::MakeAhead();
+    // The menus' costliest pictures are painted on other cores meanwhile too; without a window nothing is
+    // ever shown, so nothing is painted.
+    if (!options.headless) {
+        MenuArt::MakeAhead();
+    }
 
     std::uint64_t seed = options.seed.value_or(std::random_device{}());
     engine::Log::Message("seed " + std::to_string(seed));

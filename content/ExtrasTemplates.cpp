@@ -43,19 +43,23 @@ void Put(Pixels& p, int width, int x, int y, const Color& c) {
 }
 
 // A square picture drawn texel by texel from a function of (x, y) in -1..1.
+// Painted when first drawn, so a run without a window never paints one.
 template <class Shade> std::shared_ptr<engine::Texture> Draw(int size, const char* name, Shade shade) {
-    Pixels p(static_cast<std::size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size * 2.0f - 1.0f;
-            float v = (y + 0.5f) / size * 2.0f - 1.0f;
-            Put(p, size, x, y, shade(u, v));
-        }
-    }
-    auto texture = engine::Texture::FromPixels(size, size, std::move(p));
-    if (texture) {
-        texture->name = name;
-    }
+    auto texture = engine::Texture::Later(
+        size, size,
+        [size, shade] {
+            Pixels p(static_cast<std::size_t>(size) * size * 4);
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    float u = (x + 0.5f) / size * 2.0f - 1.0f;
+                    float v = (y + 0.5f) / size * 2.0f - 1.0f;
+                    Put(p, size, x, y, shade(u, v));
+                }
+            }
+            return engine::Texture::FromPixels(size, size, std::move(p));
+        },
+        false);
+    texture->name = name;
     return texture;
 }
 

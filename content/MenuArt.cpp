@@ -25,12 +25,8 @@ constexpr float PI = 3.14159265f;
 // Paints shapes by their signed distance (negative inside), in pixels, so every edge is smooth.
 class Sketch {
 public:
-    Sketch(std::string name, int width, int height) : w(width), h(height) {
-        picture.name = std::move(name);
-        picture.width = width;
-        picture.height = height;
-        picture.rgba.assign(static_cast<std::size_t>(width * height * 4), 0);
-    }
+    Sketch(std::string name, int width, int height)
+        : name(std::move(name)), w(width), h(height), rgba(static_cast<std::size_t>(width * height * 4), 0) {}
 
     using Distance = std::function<float(float x, float y)>;
 
@@ -60,12 +56,12 @@ public:
         }
     }
 
-    PictureRef Finish() { return std::make_shared<const Picture>(std::move(picture)); }
-    std::vector<std::uint8_t>& pixels() { return picture.rgba; }
+    PictureRef Finish() { return std::make_shared<const Picture>(std::move(name), w, h, std::move(rgba)); }
+    std::vector<std::uint8_t>& pixels() { return rgba; }
 
 private:
     void Blend(int px, int py, Color color, float cover) {
-        std::uint8_t* p = &picture.rgba[static_cast<std::size_t>((py * w + px) * 4)];
+        std::uint8_t* p = &rgba[static_cast<std::size_t>((py * w + px) * 4)];
         float a = std::clamp(color.a * cover, 0.0f, 1.0f);
         float below = static_cast<float>(p[3]) / 255.0f;
         float out = a + below * (1.0f - a);
@@ -79,9 +75,10 @@ private:
         p[3] = static_cast<std::uint8_t>(std::clamp(out * 255.0f, 0.0f, 255.0f));
     }
 
+    std::string name;
     int w;
     int h;
-    Picture picture;
+    std::vector<std::uint8_t> rgba;
 };
 
 Sketch::Distance Circle(float cx, float cy, float r) {
@@ -143,34 +140,29 @@ void Outlined(Sketch& s, const Sketch::Distance& d, Color fill, float outline) {
     s.Shape(d, fill);
 }
 
-// Each picture is painted once and shared, by whichever thread asks first (MakeAhead's, or the scene's);
-// a thread that asks while another paints it waits for that picture.
-PictureRef Cached(const std::string& key, const std::function<PictureRef()>& make) {
-    struct Slot {
-        std::once_flag once;
-        PictureRef picture;
-    };
+// Each picture is made once and shared; it is painted when its pixels are first asked for (by MakeAhead's
+// threads, or by whatever draws it first), once, and a thread that asks while another paints it waits.
+PictureRef Cached(const std::string& key, std::string name, int width, int height,
+                  std::function<void(Sketch&)> paint) {
     // Never freed, so a picture still being painted as the program ends touches nothing destroyed.
     static auto* mutex = new std::mutex();
-    static auto* pictures = new std::map<std::string, std::unique_ptr<Slot>>();
-    Slot* slot = nullptr;
-    {
-        std::lock_guard lock(*mutex);
-        std::unique_ptr<Slot>& found = (*pictures)[key];
-        if (!found) {
-            found = std::make_unique<Slot>();
-        }
-        slot = found.get();
+    static auto* pictures = new std::map<std::string, PictureRef>();
+    std::lock_guard lock(*mutex);
+    PictureRef& found = (*pictures)[key];
+    if (!found) {
+        found = Picture::Later(name, width, height, [name, width, height, paint = std::move(paint)] {
+            Sketch s(name, width, height);
+            paint(s);
+            return s.Finish();
+        });
     }
-    std::call_once(slot->once, [&] { slot->picture = make(); });
-    return slot->picture;
+    return found;
 }
 
 } // namespace
 
 PictureRef Hand() {
-    return Cached("hand", [&] {
-        Sketch s("menu hand", 96, 96);
+    return Cached("hand", "menu hand", 96, 96, [=](Sketch& s) {
         auto finger = Segment(44, 14, 44, 50, 8.5f);
         auto palm = Box(52, 64, 22, 20, 12);
         auto knuckles = Union(Segment(58, 46, 58, 54, 7.5f), Segment(70, 50, 70, 58, 7));
@@ -180,13 +172,11 @@ PictureRef Hand() {
         Outlined(s, hand, WHITE, 3.5f);
         s.Shape(Box(52, 86, 20, 4, 2), Color::Hex(0xD7DFEA));
         s.Shape(Box(52, 88, 21, 6, 3), Color::Hex(0x3FA9F5));
-        return s.Finish();
     });
 }
 
 PictureRef Gear() {
-    return Cached("gear", [&] {
-        Sketch s("menu gear", 64, 64);
+    return Cached("gear", "menu gear", 64, 64, [=](Sketch& s) {
         auto teeth = [](float x, float y) {
             float a = std::atan2(y - 32, x - 32);
             float r = std::hypot(x - 32, y - 32);
@@ -194,52 +184,49 @@ PictureRef Gear() {
             return r - tooth;
         };
         s.Shape(Cut(teeth, Circle(32, 32, 8)), WHITE);
-        return s.Finish();
     });
 }
 
 PictureRef Speaker(bool on) {
-    return Cached(on ? "speaker on" : "speaker off", [&] {
-        Sketch s(on ? "menu speaker on" : "menu speaker off", 64, 64);
-        s.Shape(Union(Box(18, 32, 7, 9, 2), Polygon({{20, 24}, {34, 12}, {34, 52}, {20, 40}})), WHITE);
-        if (on) {
-            for (float r : {14.0f, 23.0f}) {
-                auto arc = [r](float x, float y) {
-                    float d = std::fabs(std::hypot(x - 34, y - 32) - r) - 2.6f;
-                    return x < 38 ? std::max(d, 38 - x) : d;
-                };
-                s.Shape(arc, WHITE);
+    return Cached(
+        on ? "speaker on" : "speaker off", on ? "menu speaker on" : "menu speaker off", 64, 64,
+        [=](Sketch& s) {
+            s.Shape(Union(Box(18, 32, 7, 9, 2), Polygon({{20, 24}, {34, 12}, {34, 52}, {20, 40}})), WHITE);
+            if (on) {
+                for (float r : {14.0f, 23.0f}) {
+                    auto arc = [r](float x, float y) {
+                        float d = std::fabs(std::hypot(x - 34, y - 32) - r) - 2.6f;
+                        return x < 38 ? std::max(d, 38 - x) : d;
+                    };
+                    s.Shape(arc, WHITE);
+                }
+            } else {
+                s.Shape(Segment(42, 22, 56, 42, 3), Color::Hex(0xFF4D5E));
+                s.Shape(Segment(56, 22, 42, 42, 3), Color::Hex(0xFF4D5E));
             }
-        } else {
-            s.Shape(Segment(42, 22, 56, 42, 3), Color::Hex(0xFF4D5E));
-            s.Shape(Segment(56, 22, 42, 42, 3), Color::Hex(0xFF4D5E));
-        }
-        return s.Finish();
-    });
+        });
 }
 
 PictureRef Vibration(bool on) {
-    return Cached(on ? "vibration on" : "vibration off", [&] {
-        Sketch s(on ? "menu vibration on" : "menu vibration off", 64, 64);
-        s.Shape(Cut(Box(32, 32, 11, 19, 4), Box(32, 30, 7, 13, 1)), WHITE);
-        s.Shape(Circle(32, 46, 2), WHITE);
-        if (on) {
-            for (float side : {-1.0f, 1.0f}) {
-                s.Shape(Segment(32 + side * 17, 22, 32 + side * 20, 27, 2), WHITE);
-                s.Shape(Segment(32 + side * 20, 27, 32 + side * 17, 32, 2), WHITE);
-                s.Shape(Segment(32 + side * 17, 32, 32 + side * 20, 37, 2), WHITE);
-                s.Shape(Segment(32 + side * 20, 37, 32 + side * 17, 42, 2), WHITE);
-            }
-        } else {
-            s.Shape(Segment(14, 50, 50, 14, 3), Color::Hex(0xFF4D5E));
-        }
-        return s.Finish();
-    });
+    return Cached(on ? "vibration on" : "vibration off", on ? "menu vibration on" : "menu vibration off", 64,
+                  64, [=](Sketch& s) {
+                      s.Shape(Cut(Box(32, 32, 11, 19, 4), Box(32, 30, 7, 13, 1)), WHITE);
+                      s.Shape(Circle(32, 46, 2), WHITE);
+                      if (on) {
+                          for (float side : {-1.0f, 1.0f}) {
+                              s.Shape(Segment(32 + side * 17, 22, 32 + side * 20, 27, 2), WHITE);
+                              s.Shape(Segment(32 + side * 20, 27, 32 + side * 17, 32, 2), WHITE);
+                              s.Shape(Segment(32 + side * 17, 32, 32 + side * 20, 37, 2), WHITE);
+                              s.Shape(Segment(32 + side * 20, 37, 32 + side * 17, 42, 2), WHITE);
+                          }
+                      } else {
+                          s.Shape(Segment(14, 50, 50, 14, 3), Color::Hex(0xFF4D5E));
+                      }
+                  });
 }
 
 PictureRef Lock() {
-    return Cached("lock", [&] {
-        Sketch s("menu lock", 64, 64);
+    return Cached("lock", "menu lock", 64, 64, [=](Sketch& s) {
         auto shackle = [](float x, float y) {
             float d = std::fabs(std::hypot(x - 32, y - 28) - 11) - 3.5f;
             return y > 28 ? std::max(d, -1.0f + std::fabs(x - 32) < 11 ? d : d) : d;
@@ -247,83 +234,73 @@ PictureRef Lock() {
         s.Shape(shackle, Color::Hex(0x8B95A8));
         Outlined(s, Box(32, 42, 16, 13, 4), Color::Hex(0xFFC93C), 2.5f);
         s.Shape(Union(Circle(32, 40, 3.5f), Segment(32, 40, 32, 48, 2)), INK);
-        return s.Finish();
     });
 }
 
 PictureRef Star(bool filled) {
-    return Cached(filled ? "star" : "star empty", [&] {
-        Sketch s(filled ? "menu star" : "menu star empty", 64, 64);
-        std::vector<std::pair<float, float>> points;
-        for (int i = 0; i < 10; ++i) {
-            float a = -PI / 2 + static_cast<float>(i) * PI / 5;
-            float r = i % 2 == 0 ? 27.0f : 12.0f;
-            points.push_back({32 + std::cos(a) * r, 34 + std::sin(a) * r});
-        }
-        auto star = Polygon(points);
-        if (filled) {
-            Outlined(s, star, Color::Hex(0xFFC93C), 2.5f);
-            s.Shape([&](float x, float y) { return std::max(star(x, y) + 5, y - 30); },
-                    Color(1, 1, 1, 0.35f));
-        } else {
-            Outlined(s, star, Color::Hex(0xDCE3EE), 2.5f);
-        }
-        return s.Finish();
-    });
+    return Cached(filled ? "star" : "star empty", filled ? "menu star" : "menu star empty", 64, 64,
+                  [=](Sketch& s) {
+                      std::vector<std::pair<float, float>> points;
+                      for (int i = 0; i < 10; ++i) {
+                          float a = -PI / 2 + static_cast<float>(i) * PI / 5;
+                          float r = i % 2 == 0 ? 27.0f : 12.0f;
+                          points.push_back({32 + std::cos(a) * r, 34 + std::sin(a) * r});
+                      }
+                      auto star = Polygon(points);
+                      if (filled) {
+                          Outlined(s, star, Color::Hex(0xFFC93C), 2.5f);
+                          s.Shape([&](float x, float y) { return std::max(star(x, y) + 5, y - 30); },
+                                  Color(1, 1, 1, 0.35f));
+                      } else {
+                          Outlined(s, star, Color::Hex(0xDCE3EE), 2.5f);
+                      }
+                  });
 }
 
 PictureRef Diamond() {
-    return Cached("diamond", [&] {
-        Sketch s("menu diamond", 64, 64);
+    return Cached("diamond", "menu diamond", 64, 64, [=](Sketch& s) {
         auto gem = Polygon({{14, 24}, {22, 12}, {42, 12}, {50, 24}, {32, 54}});
         Outlined(s, gem, Color::Hex(0x5BE7FF), 2.0f);
         s.Shape(Polygon({{22, 12}, {32, 24}, {42, 12}}), Color::Hex(0xB9F6FF));
         s.Shape(Polygon({{14, 24}, {50, 24}, {32, 54}}), Color::Hex(0x2FC4E8, 0.6f));
-        return s.Finish();
     });
 }
 
 PictureRef Trophy(unsigned color) {
-    return Cached("trophy " + std::to_string(color), [&] {
-        Sketch s("menu trophy " + std::to_string(color), 64, 64);
-        Color gold = Color::Hex(color);
-        auto cup = Union(Box(32, 22, 15, 12, 5), Polygon({{17, 24}, {47, 24}, {38, 38}, {26, 38}}));
-        auto handles = [](float x, float y) {
-            float left = std::fabs(std::hypot(x - 17, y - 22) - 7) - 2.5f;
-            float right = std::fabs(std::hypot(x - 47, y - 22) - 7) - 2.5f;
-            return std::min(left, right);
-        };
-        s.Shape(handles, gold);
-        Outlined(s, Union(cup, Union(Box(32, 43, 4, 6, 1), Box(32, 52, 12, 4, 2))), gold, 2.0f);
-        s.Shape(Box(26, 20, 3, 7, 3), Color(1, 1, 1, 0.45f));
-        return s.Finish();
-    });
+    return Cached(
+        "trophy " + std::to_string(color), "menu trophy " + std::to_string(color), 64, 64, [=](Sketch& s) {
+            Color gold = Color::Hex(color);
+            auto cup = Union(Box(32, 22, 15, 12, 5), Polygon({{17, 24}, {47, 24}, {38, 38}, {26, 38}}));
+            auto handles = [](float x, float y) {
+                float left = std::fabs(std::hypot(x - 17, y - 22) - 7) - 2.5f;
+                float right = std::fabs(std::hypot(x - 47, y - 22) - 7) - 2.5f;
+                return std::min(left, right);
+            };
+            s.Shape(handles, gold);
+            Outlined(s, Union(cup, Union(Box(32, 43, 4, 6, 1), Box(32, 52, 12, 4, 2))), gold, 2.0f);
+            s.Shape(Box(26, 20, 3, 7, 3), Color(1, 1, 1, 0.45f));
+        });
 }
 
 PictureRef Gift() {
-    return Cached("gift", [&] {
-        Sketch s("menu gift", 64, 64);
+    return Cached("gift", "menu gift", 64, 64, [=](Sketch& s) {
         Outlined(s, Box(32, 40, 20, 15, 3), Color::Hex(0xFF4D5E), 2.0f);
         Outlined(s, Box(32, 24, 23, 6, 3), Color::Hex(0xFF6B7A), 2.0f);
         s.Shape(Box(32, 36, 4, 20, 0), Color::Hex(0xFFC93C));
         s.Shape(Circle(25, 13, 6), Color::Hex(0xFFC93C));
         s.Shape(Circle(39, 13, 6), Color::Hex(0xFFC93C));
-        return s.Finish();
     });
 }
 
 PictureRef Person() {
-    return Cached("person", [&] {
-        Sketch s("menu person", 64, 64);
+    return Cached("person", "menu person", 64, 64, [=](Sketch& s) {
         s.Shape(Circle(32, 22, 10), WHITE);
         s.Shape(Cut(Circle(32, 58, 20), Box(32, 62, 30, 4, 0)), WHITE);
-        return s.Finish();
     });
 }
 
 PictureRef Shirt() {
-    return Cached("shirt", [&] {
-        Sketch s("menu shirt", 64, 64);
+    return Cached("shirt", "menu shirt", 64, 64, [=](Sketch& s) {
         auto shirt = Polygon({{20, 12},
                               {27, 12},
                               {32, 18},
@@ -339,13 +316,11 @@ PictureRef Shirt() {
                               {8, 24}});
         s.Shape(shirt, WHITE);
         s.Shape(Box(32, 36, 5, 6, 1), Color::Hex(0x9B6BFF));
-        return s.Finish();
     });
 }
 
 PictureRef Skyline() {
-    return Cached("skyline", [&] {
-        Sketch s("menu skyline", 240, 120);
+    return Cached("skyline", "menu skyline", 240, 120, [=](Sketch& s) {
         s.Paint([](float, float y) {
             return Color::Lerp(Color::Hex(0xFF9A5C), Color::Hex(0x6B4FD8),
                                std::clamp(1.0f - y / 120.0f, 0.0f, 1.0f));
@@ -365,38 +340,32 @@ PictureRef Skyline() {
                 }
             }
         }
-        return s.Finish();
     });
 }
 
 PictureRef Chevron(bool right) {
-    return Cached(right ? "chevron right" : "chevron left", [&] {
-        Sketch s(right ? "menu chevron right" : "menu chevron left", 64, 64);
-        float tip = right ? 42.0f : 22.0f;
-        float back = right ? 24.0f : 40.0f;
-        s.Shape(Union(Segment(back, 14, tip, 32, 6), Segment(tip, 32, back, 50, 6)), WHITE);
-        return s.Finish();
-    });
+    return Cached(right ? "chevron right" : "chevron left",
+                  right ? "menu chevron right" : "menu chevron left", 64, 64, [=](Sketch& s) {
+                      float tip = right ? 42.0f : 22.0f;
+                      float back = right ? 24.0f : 40.0f;
+                      s.Shape(Union(Segment(back, 14, tip, 32, 6), Segment(tip, 32, back, 50, 6)), WHITE);
+                  });
 }
 
 PictureRef Glow() {
-    return Cached("glow", [&] {
-        Sketch s("menu glow", 128, 128);
+    return Cached("glow", "menu glow", 128, 128, [=](Sketch& s) {
         s.Paint([](float x, float y) {
             float d = std::hypot(x - 64, y - 64) / 64.0f;
             float a = std::clamp(1.0f - d, 0.0f, 1.0f);
             return Color(1, 1, 1, a * a);
         });
-        return s.Finish();
     });
 }
 
 PictureRef Pin() {
-    return Cached("pin", [&] {
-        Sketch s("menu pin", 64, 64);
+    return Cached("pin", "menu pin", 64, 64, [=](Sketch& s) {
         auto pin = Union(Circle(32, 24, 14), Polygon({{20, 32}, {44, 32}, {32, 58}}));
         Outlined(s, Cut(pin, Circle(32, 24, 6)), Color::Hex(0xFF4D5E), 2.5f);
-        return s.Finish();
     });
 }
 
@@ -483,27 +452,20 @@ void PaintPromotion(Sketch& s, int game, float t, int w, int h) {
 
 PictureRef PromotionPicture(int game) {
     game = std::clamp(game, 0, PROMOTED_GAMES - 1);
-    return Cached("promotion " + std::to_string(game), [game] {
-        Sketch s("promotion " + std::to_string(game), 240, 160);
-        PaintPromotion(s, game, 0.6f, 240, 160);
-        return s.Finish();
-    });
+    return Cached("promotion " + std::to_string(game), "promotion " + std::to_string(game), 240, 160,
+                  [game](Sketch& s) { PaintPromotion(s, game, 0.6f, 240, 160); });
 }
 
 void MakeAhead() {
     // The promoted games' pictures are the costliest; each gets a thread, the menu's icons share one.
     std::vector<std::function<void()>> work;
     for (int game = 0; game < PROMOTED_GAMES; ++game) {
-        work.emplace_back([game] { PromotionPicture(game); });
+        work.emplace_back([game] { PromotionPicture(game)->rgba(); });
     }
     work.emplace_back([] {
-        Skyline();
-        Hand();
-        Diamond();
-        Shirt();
-        Gift();
-        Gear();
-        Person();
+        for (PictureRef picture : {Skyline(), Hand(), Diamond(), Shirt(), Gift(), Gear(), Person()}) {
+            picture->rgba();
+        }
     });
     for (std::function<void()>& job : work) {
         try {

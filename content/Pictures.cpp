@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Draws into an RGBA picture with coordinates as fractions of the width and height, (0, 0) at the top left.
 class Painter {
 public:
-    Painter(std::string name, int width, int height) {
-        picture.name = std::move(name);
-        picture.width = width;
-        picture.height = height;
-        picture.rgba.assign(static_cast<std::size_t>(width * height * 4), 0);
-    }
+    Painter(std::string name, int width, int height)
+        : name(std::move(name)), width(width), height(height),
+          rgba(static_cast<std::size_t>(width * height * 4), 0) {}
 
     void Fill(engine::Color color) { Rectangle(0, 0, 1, 1, color); }
 
@@ -26,7 +26,7 @@ public:
     void Disc(float cx, float cy, float radius, engine::Color color) { Ring(cx, cy, 0, radius, color); }
 
     void Ring(float cx, float cy, float inner, float outer, engine::Color color) {
-        float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+        float aspect = static_cast<float>(width) / static_cast<float>(height);
         Bounds around{cx - outer / aspect, cy - outer, cx + outer / aspect, cy + outer};
         Shade(color, around, [&](float x, float y) {
             float dx = (x - cx) * aspect;
@@ -50,7 +50,9 @@ public:
         });
     }
 
-    PictureRef Finish() { return std::make_shared<const Picture>(std::move(picture)); }
+    PictureRef Finish() {
+        return std::make_shared<const Picture>(std::move(name), width, height, std::move(rgba));
+    }
 
 private:
     // A box, in the same fractions, that holds every point of a shape.
@@ -68,12 +70,12 @@ private:
     // for every shape.
     template <class Inside> void Shade(engine::Color color, const Bounds& bounds, Inside inside) {
         int firstX = 0, lastX = 0, firstY = 0, lastY = 0;
-        Span(bounds.x0, bounds.x1, picture.width, firstX, lastX);
-        Span(bounds.y0, bounds.y1, picture.height, firstY, lastY);
+        Span(bounds.x0, bounds.x1, width, firstX, lastX);
+        Span(bounds.y0, bounds.y1, height, firstY, lastY);
         for (int py = firstY; py <= lastY; ++py) {
             for (int px = firstX; px <= lastX; ++px) {
-                float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(picture.width);
-                float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(picture.height);
+                float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(width);
+                float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(height);
                 if (inside(x, y)) {
                     Blend(px, py, color);
                 }
@@ -82,7 +84,7 @@ private:
     }
 
     void Blend(int px, int py, engine::Color color) {
-        std::uint8_t* p = &picture.rgba[static_cast<std::size_t>((py * picture.width + px) * 4)];
+        std::uint8_t* p = &rgba[static_cast<std::size_t>((py * width + px) * 4)];
         float a = std::clamp(color.a, 0.0f, 1.0f);
         const float channels[3] = {color.r, color.g, color.b};
         for (int i = 0; i < 3; ++i) {
@@ -93,7 +95,10 @@ private:
         p[3] = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 255.0f));
     }
 
-    Picture picture;
+    std::string name;
+    int width;
+    int height;
+    std::vector<std::uint8_t> rgba;
 };
 
 const engine::Color OUTLINE = engine::Color::Hex(0x2B2B3A);
@@ -105,112 +110,125 @@ namespace Pictures {
 
 PictureRef CharacterIcon(const std::string& name, engine::Color background, engine::Color skin,
                          engine::Color jersey, int size) {
-    Painter p(name, size, size);
-    p.Disc(0.5f, 0.5f, 0.5f, background);
-    p.Rectangle(0.22f, 0.72f, 0.78f, 0.95f, jersey);
-    p.Disc(0.5f, 0.42f, 0.27f, OUTLINE);
-    p.Disc(0.5f, 0.42f, 0.24f, skin);
-    p.Disc(0.41f, 0.4f, 0.035f, OUTLINE);
-    p.Disc(0.59f, 0.4f, 0.035f, OUTLINE);
-    p.Rectangle(0.42f, 0.52f, 0.58f, 0.55f, OUTLINE);
-    return p.Finish();
+    return Picture::Later(name, size, size, [=] {
+        Painter p(name, size, size);
+        p.Disc(0.5f, 0.5f, 0.5f, background);
+        p.Rectangle(0.22f, 0.72f, 0.78f, 0.95f, jersey);
+        p.Disc(0.5f, 0.42f, 0.27f, OUTLINE);
+        p.Disc(0.5f, 0.42f, 0.24f, skin);
+        p.Disc(0.41f, 0.4f, 0.035f, OUTLINE);
+        p.Disc(0.59f, 0.4f, 0.035f, OUTLINE);
+        p.Rectangle(0.42f, 0.52f, 0.58f, 0.55f, OUTLINE);
+        return p.Finish();
+    });
 }
 
 PictureRef HoopIcon(const std::string& name, engine::Color board, engine::Color ring, int size) {
-    Painter p(name, size, size);
-    p.Rectangle(0.12f, 0.1f, 0.88f, 0.6f, OUTLINE);
-    p.Rectangle(0.15f, 0.13f, 0.85f, 0.57f, board);
-    p.Rectangle(0.36f, 0.3f, 0.64f, 0.5f, engine::Color::white().WithAlpha(0.6f));
-    for (int strand = 0; strand < 4; ++strand) {
-        float x = 0.34f + 0.1f * static_cast<float>(strand);
-        p.Rectangle(x, 0.6f, x + 0.025f, 0.85f, engine::Color::white());
-    }
-    p.Rectangle(0.28f, 0.56f, 0.72f, 0.63f, ring);
-    return p.Finish();
+    return Picture::Later(name, size, size, [=] {
+        Painter p(name, size, size);
+        p.Rectangle(0.12f, 0.1f, 0.88f, 0.6f, OUTLINE);
+        p.Rectangle(0.15f, 0.13f, 0.85f, 0.57f, board);
+        p.Rectangle(0.36f, 0.3f, 0.64f, 0.5f, engine::Color::white().WithAlpha(0.6f));
+        for (int strand = 0; strand < 4; ++strand) {
+            float x = 0.34f + 0.1f * static_cast<float>(strand);
+            p.Rectangle(x, 0.6f, x + 0.025f, 0.85f, engine::Color::white());
+        }
+        p.Rectangle(0.28f, 0.56f, 0.72f, 0.63f, ring);
+        return p.Finish();
+    });
 }
 
 PictureRef PetIcon(const std::string& name, engine::Color body, int size) {
-    Painter p(name, size, size);
-    p.Triangle(0.22f, 0.42f, 0.3f, 0.12f, 0.45f, 0.3f, body);
-    p.Triangle(0.78f, 0.42f, 0.7f, 0.12f, 0.55f, 0.3f, body);
-    p.Disc(0.5f, 0.55f, 0.34f, body);
-    p.Disc(0.4f, 0.5f, 0.05f, OUTLINE);
-    p.Disc(0.6f, 0.5f, 0.05f, OUTLINE);
-    p.Disc(0.5f, 0.62f, 0.04f, engine::Color::Hex(0xE07080));
-    return p.Finish();
+    return Picture::Later(name, size, size, [=] {
+        Painter p(name, size, size);
+        p.Triangle(0.22f, 0.42f, 0.3f, 0.12f, 0.45f, 0.3f, body);
+        p.Triangle(0.78f, 0.42f, 0.7f, 0.12f, 0.55f, 0.3f, body);
+        p.Disc(0.5f, 0.55f, 0.34f, body);
+        p.Disc(0.4f, 0.5f, 0.05f, OUTLINE);
+        p.Disc(0.6f, 0.5f, 0.05f, OUTLINE);
+        p.Disc(0.5f, 0.62f, 0.04f, engine::Color::Hex(0xE07080));
+        return p.Finish();
+    });
 }
 
 PictureRef EmptySlotIcon(const std::string& name, int size) {
-    Painter p(name, size, size);
-    p.Disc(0.5f, 0.5f, 0.5f, SLOT_GREY.WithAlpha(0.5f));
-    p.Ring(0.5f, 0.42f, 0.13f, 0.2f, engine::Color::white());
-    p.Rectangle(0.46f, 0.58f, 0.54f, 0.68f, engine::Color::white());
-    p.Disc(0.5f, 0.78f, 0.05f, engine::Color::white());
-    return p.Finish();
+    return Picture::Later(name, size, size, [=] {
+        Painter p(name, size, size);
+        p.Disc(0.5f, 0.5f, 0.5f, SLOT_GREY.WithAlpha(0.5f));
+        p.Ring(0.5f, 0.42f, 0.13f, 0.2f, engine::Color::white());
+        p.Rectangle(0.46f, 0.58f, 0.54f, 0.68f, engine::Color::white());
+        p.Disc(0.5f, 0.78f, 0.05f, engine::Color::white());
+        return p.Finish();
+    });
 }
 
 PictureRef StripesFlag(const std::string& name, int width, int height) {
-    Painter p(name, width, height);
-    const engine::Color red = engine::Color::Hex(0xC8202F);
-    const int stripes = 13;
-    for (int i = 0; i < stripes; ++i) {
-        float y0 = static_cast<float>(i) / stripes;
-        p.Rectangle(0, y0, 1, y0 + 1.0f / stripes, i % 2 == 0 ? red : engine::Color::white());
-    }
-    const float cantonWidth = 0.4f;
-    const float cantonHeight = 7.0f / stripes;
-    p.Rectangle(0, 0, cantonWidth, cantonHeight, engine::Color::Hex(0x1F2F6B));
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 5; ++column) {
-            float cx = cantonWidth * (static_cast<float>(column) + 0.5f) / 5.0f;
-            float cy = cantonHeight * (static_cast<float>(row) + 0.5f) / 4.0f;
-            p.Disc(cx, cy, 0.015f, engine::Color::white());
+    return Picture::Later(name, width, height, [=] {
+        Painter p(name, width, height);
+        const engine::Color red = engine::Color::Hex(0xC8202F);
+        const int stripes = 13;
+        for (int i = 0; i < stripes; ++i) {
+            float y0 = static_cast<float>(i) / stripes;
+            p.Rectangle(0, y0, 1, y0 + 1.0f / stripes, i % 2 == 0 ? red : engine::Color::white());
         }
-    }
-    return p.Finish();
+        const float cantonWidth = 0.4f;
+        const float cantonHeight = 7.0f / stripes;
+        p.Rectangle(0, 0, cantonWidth, cantonHeight, engine::Color::Hex(0x1F2F6B));
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                float cx = cantonWidth * (static_cast<float>(column) + 0.5f) / 5.0f;
+                float cy = cantonHeight * (static_cast<float>(row) + 0.5f) / 4.0f;
+                p.Disc(cx, cy, 0.015f, engine::Color::white());
+            }
+        }
+        return p.Finish();
+    });
 }
 
 PictureRef ModifierIcon(ModifierType type, int size) {
-    const engine::Color white = engine::Color::white();
-    Painter p(std::string("icon/modifier/") + MODIFIER_TYPE_NAMES[static_cast<int>(type)], size, size);
-    switch (type) {
-    case ModifierType::None:
-        p.Ring(0.5f, 0.5f, 0.38f, 0.46f, SLOT_GREY);
-        break;
-    case ModifierType::Glove:
-        p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0xD23C3C));
-        p.Disc(0.52f, 0.45f, 0.24f, white);
-        p.Disc(0.3f, 0.5f, 0.1f, white);
-        p.Rectangle(0.36f, 0.62f, 0.68f, 0.8f, white);
-        break;
-    case ModifierType::Wind:
-        p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0x3C8CD2));
-        for (int line = 0; line < 3; ++line) {
-            float y = 0.3f + 0.2f * static_cast<float>(line);
-            float start = line == 1 ? 0.15f : 0.25f;
-            p.Rectangle(start, y, start + 0.55f, y + 0.07f, white);
+    std::string name = std::string("icon/modifier/") + MODIFIER_TYPE_NAMES[static_cast<int>(type)];
+    return Picture::Later(name, size, size, [=] {
+        const engine::Color white = engine::Color::white();
+        Painter p(name, size, size);
+        switch (type) {
+        case ModifierType::None:
+            p.Ring(0.5f, 0.5f, 0.38f, 0.46f, SLOT_GREY);
+            break;
+        case ModifierType::Glove:
+            p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0xD23C3C));
+            p.Disc(0.52f, 0.45f, 0.24f, white);
+            p.Disc(0.3f, 0.5f, 0.1f, white);
+            p.Rectangle(0.36f, 0.62f, 0.68f, 0.8f, white);
+            break;
+        case ModifierType::Wind:
+            p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0x3C8CD2));
+            for (int line = 0; line < 3; ++line) {
+                float y = 0.3f + 0.2f * static_cast<float>(line);
+                float start = line == 1 ? 0.15f : 0.25f;
+                p.Rectangle(start, y, start + 0.55f, y + 0.07f, white);
+            }
+            break;
+        case ModifierType::Basketball:
+            p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0xE8862A));
+            p.Rectangle(0.47f, 0.02f, 0.53f, 0.98f, OUTLINE);
+            p.Rectangle(0.02f, 0.47f, 0.98f, 0.53f, OUTLINE);
+            p.Ring(0.05f, 0.5f, 0.3f, 0.35f, OUTLINE);
+            p.Ring(0.95f, 0.5f, 0.3f, 0.35f, OUTLINE);
+            break;
+        case ModifierType::AntiGravity:
+            p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0x8A4CD2));
+            p.Triangle(0.5f, 0.15f, 0.22f, 0.5f, 0.78f, 0.5f, white);
+            p.Rectangle(0.42f, 0.5f, 0.58f, 0.85f, white);
+            break;
+        case ModifierType::MovingHoop:
+            p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0x3CB464));
+            p.Ring(0.5f, 0.5f, 0.22f, 0.3f, white);
+            p.Triangle(0.72f, 0.22f, 0.92f, 0.34f, 0.72f, 0.46f, white);
+            p.Triangle(0.28f, 0.54f, 0.08f, 0.66f, 0.28f, 0.78f, white);
+            break;
         }
-        break;
-    case ModifierType::Basketball:
-        p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0xE8862A));
-        p.Rectangle(0.47f, 0.02f, 0.53f, 0.98f, OUTLINE);
-        p.Rectangle(0.02f, 0.47f, 0.98f, 0.53f, OUTLINE);
-        p.Ring(0.05f, 0.5f, 0.3f, 0.35f, OUTLINE);
-        p.Ring(0.95f, 0.5f, 0.3f, 0.35f, OUTLINE);
-        break;
-    case ModifierType::AntiGravity:
-        p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0x8A4CD2));
-        p.Triangle(0.5f, 0.15f, 0.22f, 0.5f, 0.78f, 0.5f, white);
-        p.Rectangle(0.42f, 0.5f, 0.58f, 0.85f, white);
-        break;
-    case ModifierType::MovingHoop:
-        p.Disc(0.5f, 0.5f, 0.5f, engine::Color::Hex(0x3CB464));
-        p.Ring(0.5f, 0.5f, 0.22f, 0.3f, white);
-        p.Triangle(0.72f, 0.22f, 0.92f, 0.34f, 0.72f, 0.46f, white);
-        p.Triangle(0.28f, 0.54f, 0.08f, 0.66f, 0.28f, 0.78f, white);
-        break;
-    }
-    return p.Finish();
+        return p.Finish();
+    });
 }
 
 PictureRef AppIcon(int size) {
@@ -249,11 +267,8 @@ PictureRef AppIcon(int size) {
     p.Rectangle(0.33f, 0.62f, 0.67f, 0.645f, engine::Color::white().WithAlpha(0.85f));
     PictureRef drawn = p.Finish();
 
-    auto icon = std::make_shared<Picture>();
-    icon->name = "AppIcon";
-    icon->width = size;
-    icon->height = size;
-    icon->rgba.assign(static_cast<std::size_t>(size * size * 4), 0);
+    std::vector<std::uint8_t> icon(static_cast<std::size_t>(size * size * 4), 0);
+    const std::vector<std::uint8_t>& oversampled = drawn->rgba();
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             // Colours are averaged by their coverage, so edges do not darken.
@@ -264,9 +279,9 @@ PictureRef AppIcon(int size) {
                         (static_cast<std::size_t>(y * OVERSAMPLE + sy) * static_cast<std::size_t>(big) +
                          static_cast<std::size_t>(x * OVERSAMPLE + sx)) *
                         4;
-                    float alpha = drawn->rgba[at + 3] / 255.0f;
+                    float alpha = oversampled[at + 3] / 255.0f;
                     for (int c = 0; c < 3; ++c) {
-                        sum[c] += drawn->rgba[at + static_cast<std::size_t>(c)] * alpha;
+                        sum[c] += oversampled[at + static_cast<std::size_t>(c)] * alpha;
                     }
                     sum[3] += alpha;
                 }
@@ -275,14 +290,14 @@ PictureRef AppIcon(int size) {
                 (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
                 4;
             for (int c = 0; c < 3; ++c) {
-                icon->rgba[out + static_cast<std::size_t>(c)] =
+                icon[out + static_cast<std::size_t>(c)] =
                     sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
             }
-            icon->rgba[out + 3] =
+            icon[out + 3] =
                 static_cast<std::uint8_t>(std::lround(sum[3] * 255.0f / (OVERSAMPLE * OVERSAMPLE)));
         }
     }
-    return icon;
+    return std::make_shared<const Picture>("AppIcon", size, size, std::move(icon));
 }
 
 } // namespace Pictures

@@ -180,6 +180,17 @@ std::shared_ptr<Texture> Texture::Later(std::function<std::shared_ptr<Texture>()
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Later(int width, int height, std::function<std::shared_ptr<Texture>()> make,
+                                        bool opaque, AheadOrder order) {
+    auto texture = Later(std::move(make), opaque, order);
+    if (width > 0 && height > 0) {
+        texture->pixelWidth = width;
+        texture->pixelHeight = height;
+        texture->sizePromised = true;
+    }
+    return texture;
+}
+
 void Texture::SetMakeAhead(bool on) {
     AheadQueue::Get().on = on;
 }
@@ -190,9 +201,17 @@ void Texture::MakeNow() const {
     // Made here, or waited for when a background thread is at it.
     making->Run();
     std::shared_ptr<Texture> made = std::move(making->made);
+    const bool promised = sizePromised;
+    sizePromised = false;
     if (!made) {
         Log::Error("Texture " + name + " could not be made; it shows white");
+        pixelWidth = pixelHeight = 1;
         return;
+    }
+    if (promised && (made->pixelWidth != pixelWidth || made->pixelHeight != pixelHeight)) {
+        Log::Error("Texture " + name + " was to be " + std::to_string(pixelWidth) + "x" +
+                   std::to_string(pixelHeight) + " and was made " + std::to_string(made->pixelWidth) + "x" +
+                   std::to_string(made->pixelHeight));
     }
     pixelWidth = made->pixelWidth;
     pixelHeight = made->pixelHeight;

@@ -56,6 +56,11 @@ public:
     enum class AheadOrder { InTurn, First };
     static std::shared_ptr<Texture> Later(std::function<std::shared_ptr<Texture>()> make, bool opaque,
                                           AheadOrder order = AheadOrder::InTurn);
+    /// As above, for a texture whose size is known before it is made: asking for its size (to lay out an
+    /// image, say) does not make it. Made at another size, it takes that size, with an error logged.
+    static std::shared_ptr<Texture> Later(int width, int height,
+                                          std::function<std::shared_ptr<Texture>()> make, bool opaque,
+                                          AheadOrder order = AheadOrder::InTurn);
     /// Whether textures made Later from now on are begun on background threads at once: on while a
     /// renderer that draws them soon is up, off (the default) where nothing may ever draw them.
     static void SetMakeAhead(bool on);
@@ -68,11 +73,15 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     int width() const {
-        Realize();
+        if (!sizePromised) {
+            Realize();
+        }
         return pixelWidth;
     }
     int height() const {
-        Realize();
+        if (!sizePromised) {
+            Realize();
+        }
         return pixelHeight;
     }
     const std::vector<std::uint8_t>& pixels() const {
@@ -163,6 +172,8 @@ private:
     mutable std::vector<Level> levels;
     mutable std::uint64_t levelsVersion = 0;
     mutable bool transparent = false;
+    // Made Later with its size given: the size holds before it is made.
+    mutable bool sizePromised = false;
 };
 
 } // namespace engine

@@ -22,18 +22,28 @@ float RoundedCoverage(float x, float y, float hw, float hh, float r) {
     return std::clamp(0.5f - distance, 0.0f, 1.0f);
 }
 
+// Painted when first drawn: a run without a window lays its panels out and never paints one.
 std::shared_ptr<Texture> RoundedTexture(int side, float radiusPixels) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);
-    float half = side * 0.5f;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            float coverage = RoundedCoverage(x + 0.5f - half, y + 0.5f - half, half, half, radiusPixels);
-            std::size_t i = (static_cast<std::size_t>(y) * side + x) * 4;
-            rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-            rgba[i + 3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
-        }
+    if (side <= 0) {
+        return nullptr;
     }
-    return Texture::FromPixels(side, side, std::move(rgba));
+    return Texture::Later(
+        side, side,
+        [side, radiusPixels] {
+            std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);
+            float half = side * 0.5f;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    float coverage =
+                        RoundedCoverage(x + 0.5f - half, y + 0.5f - half, half, half, radiusPixels);
+                    std::size_t i = (static_cast<std::size_t>(y) * side + x) * 4;
+                    rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+                    rgba[i + 3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+                }
+            }
+            return Texture::FromPixels(side, side, std::move(rgba));
+        },
+        false);
 }
 
 } // namespace

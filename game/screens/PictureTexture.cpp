@@ -16,7 +16,17 @@ std::shared_ptr<engine::Texture> PictureTexture(const PictureRef& picture) {
     if (found != made.end() && !found->second.first.expired()) {
         return found->second.second;
     }
-    auto texture = engine::Texture::FromPixels(picture->width, picture->height, picture->rgba);
+    // A picture still to be painted is painted when its texture is first drawn (or made ahead for a
+    // window), so the screens of a run without one paint nothing.
+    std::shared_ptr<engine::Texture> texture =
+        picture->painted()
+            ? engine::Texture::FromPixels(picture->width, picture->height, picture->rgba())
+            : engine::Texture::Later(
+                  picture->width, picture->height,
+                  [picture] {
+                      return engine::Texture::FromPixels(picture->width, picture->height, picture->rgba());
+                  },
+                  false);
     if (texture) {
         texture->name = picture->name;
     }

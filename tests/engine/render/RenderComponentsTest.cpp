@@ -114,6 +114,39 @@ TEST(Texture, OneMadeLaterIsMadeOnceWhenFirstAskedAndKeepsItsPromiseOfOpacityUnt
     EXPECT_TRUE(world.log().Contains("could not be made; it shows white"));
 }
 
+// Laid out by its promised size, a texture is not made until its pixels are wanted; one made at another size
+// takes the size it was made at, and says so.
+TEST(Texture, OneMadeLaterWithItsSizeGivenAnswersTheSizeWithoutBeingMade) {
+    TestWorld world;
+    int made = 0;
+    auto make = [&made](int width) {
+        return [&made, width] {
+            ++made;
+            return Texture::FromPixels(width, 2,
+                                       std::vector<std::uint8_t>(static_cast<std::size_t>(width) * 8, 9));
+        };
+    };
+    auto sized = Texture::Later(3, 2, make(3), false);
+    EXPECT_EQ(sized->width(), 3);
+    EXPECT_EQ(sized->height(), 2);
+    EXPECT_TRUE(sized->pending());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(sized->pixels().size(), 24u);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(world.log().Contains("was to be"));
+
+    auto wrong = Texture::Later(3, 2, make(5), false);
+    EXPECT_EQ(wrong->width(), 3);
+    EXPECT_EQ(wrong->PixelAt(4, 1), 0x09090909u);
+    EXPECT_EQ(wrong->width(), 5);
+    EXPECT_TRUE(world.log().Contains("was to be 3x2 and was made 5x2"));
+
+    auto none = Texture::Later(
+        4, 4, [] { return std::shared_ptr<Texture>(); }, false);
+    EXPECT_EQ(none->PixelAt(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(none->width(), 1) << "a texture that could not be made is its one white pixel";
+}
+
 TEST(Texture, OneMadeAheadIsMadeOnceOnAnotherThreadAndGivesTheSamePixels) {
     TestWorld world;
     std::atomic<int> made = 0;

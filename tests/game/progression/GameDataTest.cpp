@@ -104,7 +104,7 @@ TEST(GameData, TheGroupsMatchTheGameStatesCountsAndEveryItemIsNamedAndDrawn) {
         names.insert(item->name);
         for (const PictureRef& icon : {item->icon, item->smallIcon}) {
             ASSERT_NE(icon, nullptr) << item->name;
-            EXPECT_EQ(icon->rgba.size(), static_cast<std::size_t>(icon->width * icon->height * 4));
+            EXPECT_EQ(icon->rgba().size(), static_cast<std::size_t>(icon->width * icon->height * 4));
         }
         EXPECT_LT(item->smallIcon->width, item->icon->width);
     }
@@ -117,8 +117,8 @@ TEST(GameData, TheGroupsMatchTheGameStatesCountsAndEveryItemIsNamedAndDrawn) {
         ASSERT_NE(data.GetModifierIcon(m), nullptr) << "modifier " << m;
     }
     EXPECT_EQ(data.GetModifierNames(ModifierType::MovingHoop), "Moving Hoop");
-    EXPECT_NE(data.GetModifierIcon(ModifierType::Wind)->rgba,
-              data.GetModifierIcon(ModifierType::Glove)->rgba);
+    EXPECT_NE(data.GetModifierIcon(ModifierType::Wind)->rgba(),
+              data.GetModifierIcon(ModifierType::Glove)->rgba());
     for (const PictureRef& icon :
          {data.GetEmptyCharacterIcon(), data.GetEmptyHoopIcon(), data.GetEmptyPetIcon()}) {
         EXPECT_NE(icon, nullptr);
