@@ -199,8 +199,18 @@ struct PhysicsWorld::Impl {
         contacts.Dispatch();
     }
 
+    // Room for a match's contact pairs many times over, and no more: Bullet's own pools of 4096 take
+    // megabytes to lay out at every start. Past them Bullet takes memory from the heap, with the same
+    // results.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return pools;
+    }
+
     PhysicsSettings settings;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{Pools()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     RowSolver solver;

@@ -33,11 +33,18 @@ float Camera::aspect() const {
 
 Matrix4x4 Camera::projectionMatrix() const {
     float a = aspect();
-    if (orthographic) {
-        return Matrix4x4::Orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                                       orthographicSize, nearClipPlane, farClipPlane);
+    const float lens[6] = {
+        orthographic ? 1.0f : 0.0f, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, a};
+    if (!projection.known || !std::equal(std::begin(lens), std::end(lens), projection.lens)) {
+        projection.matrix =
+            orthographic
+                ? Matrix4x4::Orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                                          orthographicSize, nearClipPlane, farClipPlane)
+                : Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+        std::copy(std::begin(lens), std::end(lens), projection.lens);
+        projection.known = true;
     }
-    return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+    return projection.matrix;
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {

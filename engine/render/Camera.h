@@ -88,6 +88,13 @@ private:
         }
     };
     mutable View view;
+    // The projection, kept while the lens and the aspect stay as they were.
+    struct Projection {
+        Matrix4x4 matrix;
+        float lens[6] = {};
+        bool known = false;
+    };
+    mutable Projection projection;
 };
 
 } // namespace engine

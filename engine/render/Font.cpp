@@ -73,20 +73,30 @@ std::vector<fs::path> FontFolders() {
     return folders;
 }
 
+// The first file of this name under the font folders, folder by folder. The folders are walked once (for
+// each set of folders) and every file name kept, as a walk costs more than looking up a name.
 std::string FindByName(const std::string& fileName) {
-    std::error_code error;
-    for (const fs::path& folder : FontFolders()) {
-        if (!fs::is_directory(folder, error)) {
-            continue;
-        }
-        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            if (it->path().filename() == fileName) {
-                return it->path().string();
+    static std::map<std::string, std::map<std::string, std::string>> walked;
+    std::vector<fs::path> folders = FontFolders();
+    std::string key;
+    for (const fs::path& folder : folders) {
+        key += folder.string() + '\n';
+    }
+    auto [files, fresh] = walked.try_emplace(key);
+    if (fresh) {
+        std::error_code error;
+        for (const fs::path& folder : folders) {
+            if (!fs::is_directory(folder, error)) {
+                continue;
+            }
+            fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+            for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+                files->second.try_emplace(it->path().filename().string(), it->path().string());
             }
         }
     }
-    return {};
+    auto found = files->second.find(fileName);
+    return found == files->second.end() ? std::string() : found->second;
 }
 
 bool EnsureTtf() {

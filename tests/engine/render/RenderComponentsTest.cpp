@@ -557,7 +557,13 @@ TEST(Camera, ProjectsWithItsNewPoseAfterEveryKindOfMove) {
         GameObject* fresh = GameObject::Create("Fresh");
         fresh->transform()->SetPosition(seen.transform()->position());
         fresh->transform()->SetRotation(seen.transform()->rotation());
-        Vector3 want = fresh->AddComponent<Camera>()->WorldToViewportPoint(point);
+        auto* lens = fresh->AddComponent<Camera>();
+        lens->orthographic = seen.orthographic;
+        lens->fieldOfView = seen.fieldOfView;
+        lens->orthographicSize = seen.orthographicSize;
+        lens->nearClipPlane = seen.nearClipPlane;
+        lens->rect = seen.rect;
+        Vector3 want = lens->WorldToViewportPoint(point);
         fresh->SetActive(false);
         Vector3 got = seen.WorldToViewportPoint(point);
         EXPECT_NEAR(got.x, want.x, 1e-5f) << after;
@@ -574,6 +580,15 @@ TEST(Camera, ProjectsWithItsNewPoseAfterEveryKindOfMove) {
     GameObject* copy = Instantiate(*cameraObject);
     copy->transform()->SetPosition({2, -1, -6});
     expectFreshView("a copy's move", *copy->GetComponent<Camera>());
+    // The projection is kept too, until the lens or the shape of the view changes.
+    camera->fieldOfView = 35.0f;
+    expectFreshView("a narrower lens", *camera);
+    camera->rect = Rect(0.0f, 0.0f, 0.5f, 1.0f);
+    expectFreshView("half the width", *camera);
+    camera->orthographic = true;
+    expectFreshView("a flat view", *camera);
+    camera->orthographicSize = 2.0f;
+    expectFreshView("a closer flat view", *camera);
 }
 
 TEST(UiBatch, RecordsRunsClipsAndMeshesInOrder) {
