@@ -81,6 +81,10 @@ RowSolver::RowSolver() {
     m_orderNonContactConstraintPool.reserve(512);
     m_orderFrictionConstraintPool.reserve(512);
     m_tmpConstraintSizesPool.reserve(128);
+    rows.reserve(1280);
+    schedule.reserve(1280);
+    turnStart.reserve(1281);
+    bodyTurn.reserve(128);
 }
 
 void RowSolver::UseOwnRows(int solverMode) {
@@ -105,6 +109,10 @@ void RowSolver::Schedule() {
     for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
         rows.push_back({&m_tmpSolverContactRollingFrictionConstraintPool[j], Kind::Rolling, 0});
     }
+
+    // There are never more turns than rows, so the turns' list grows only when the rows' list has.
+    turnStart.reserve(rows.capacity() + 1);
+    schedule.reserve(rows.capacity());
 
     // A row's turn comes after the turns of the rows before it that share a body with it. Only the fixed
     // body (static objects) is shared freely: nothing a row does changes it.
