@@ -75,10 +75,15 @@ void CourtCamera::Fit() {
         for (int i = 0; i < 40; ++i) {
             float mid = (low + high) * 0.5f;
             Extent e = extentFrom(distance, mid);
+            float wasLow = low, wasHigh = high;
             if ((e.bottom + e.top) * 0.5f > wantedMiddle) {
                 low = mid;
             } else {
                 high = mid;
+            }
+            // Halved down to neighbouring floats, every further step would look again at the same height.
+            if (low == wasLow && high == wasHigh) {
+                break;
             }
         }
         return (low + high) * 0.5f;
@@ -93,10 +98,14 @@ void CourtCamera::Fit() {
     for (int i = 0; i < 40; ++i) {
         float mid = (near + far) * 0.5f;
         float y = 0.0f;
+        float wasNear = near, wasFar = far;
         if (fits(mid, y)) {
             far = mid;
         } else {
             near = mid;
+        }
+        if (near == wasNear && far == wasFar) {
+            break;
         }
     }
     fits(far, targetY);
