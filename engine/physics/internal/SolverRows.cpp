@@ -32,8 +32,11 @@ inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& 
     _mm_storeu_ps(w, _mm_add_ps(_mm_loadu_ps(w), _mm_and_ps(turn, xyz)));
 }
 
+// One row: the change of impulse that brings the bodies' relative velocity along it to what the row asks,
+// held within the row's bounds. `inverse` is 1 over the row's effective mass inverse, as Bullet computes it
+// in double, for the change's measure that it returns.
 template <bool BOTH_LIMITS>
-inline btScalar Solve(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+inline btScalar Solve(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c, double inverse) {
     btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
     const btScalar alongA = Dot(c.m_contactNormal1, bodyA.m_deltaLinearVelocity) +
                             Dot(c.m_relpos1CrossNormal, bodyA.m_deltaAngularVelocity);
@@ -51,9 +54,13 @@ inline btScalar Solve(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverCo
     } else {
         c.m_appliedImpulse = sum;
     }
-    Apply(bodyA, c.m_contactNormal1, c.m_angularComponentA, delta);
-    Apply(bodyB, c.m_contactNormal2, c.m_angularComponentB, delta);
-    return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+    // A row held at its bound (a joint limit not reached, a contact coming apart) changes nothing: adding
+    // zero leaves every velocity as it is, since a sum that starts at +0 never becomes -0.
+    if (delta != btScalar(0)) {
+        Apply(bodyA, c.m_contactNormal1, c.m_angularComponentA, delta);
+        Apply(bodyB, c.m_contactNormal2, c.m_angularComponentB, delta);
+    }
+    return static_cast<btScalar>(delta * inverse);
 }
 
 // Bullet's measure of how much a pass still changed: the largest squared change of impulse, over the row's
@@ -65,11 +72,11 @@ inline btScalar Squared(btScalar residual) {
 } // namespace
 
 btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
-    return Solve<true>(bodyA, bodyB, row);
+    return Solve<true>(bodyA, bodyB, row, 1. / row.m_jacDiagABInv);
 }
 
 btScalar SolveRowLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
-    return Solve<false>(bodyA, bodyB, row);
+    return Solve<false>(bodyA, bodyB, row, 1. / row.m_jacDiagABInv);
 }
 
 RowSolver::RowSolver() {
@@ -97,17 +104,18 @@ void RowSolver::Schedule() {
     rows.clear();
     for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
         rows.push_back(
-            {&m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]], Kind::Joint, 0});
+            {&m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]], Kind::Joint, 0, 0.0});
     }
     for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
-        rows.push_back({&m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], Kind::Contact, 0});
+        rows.push_back(
+            {&m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], Kind::Contact, 0, 0.0});
     }
     for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
-        rows.push_back(
-            {&m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]], Kind::Friction, 0});
+        rows.push_back({&m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]],
+                        Kind::Friction, 0, 0.0});
     }
     for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
-        rows.push_back({&m_tmpSolverContactRollingFrictionConstraintPool[j], Kind::Rolling, 0});
+        rows.push_back({&m_tmpSolverContactRollingFrictionConstraintPool[j], Kind::Rolling, 0, 0.0});
     }
 
     // There are never more turns than rows, so the turns' list grows only when the rows' list has.
@@ -120,6 +128,8 @@ void RowSolver::Schedule() {
     int turns = 0;
     for (Entry& entry : rows) {
         const btSolverConstraint& row = *entry.row;
+        // A row's effective mass stays put through a step's passes: divided once, not once a pass.
+        entry.inverse = 1. / row.m_jacDiagABInv;
         bool movesA = m_tmpSolverBodyPool[row.m_solverBodyIdA].m_originalBody != nullptr;
         bool movesB = m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody != nullptr;
         int& turnA = bodyTurn[static_cast<std::size_t>(row.m_solverBodyIdA)];
@@ -175,12 +185,12 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
         switch (entry.kind) {
         case Kind::Joint:
             if (iteration < row.m_overrideNumSolverIterations) {
-                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row)));
+                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row, entry.inverse)));
             }
             break;
         case Kind::Contact:
             if (all) {
-                residual = btMax(residual, Squared(Solve<false>(bodyA, bodyB, row)));
+                residual = btMax(residual, Squared(Solve<false>(bodyA, bodyB, row, entry.inverse)));
             }
             break;
         case Kind::Friction:
@@ -189,7 +199,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
                 all && push > btScalar(0)) {
                 row.m_lowerLimit = -(row.m_friction * push);
                 row.m_upperLimit = row.m_friction * push;
-                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row)));
+                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row, entry.inverse)));
             }
             break;
         case Kind::Rolling:
@@ -198,7 +208,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
                 btScalar most = std::min(row.m_friction * push, row.m_friction);
                 row.m_lowerLimit = -most;
                 row.m_upperLimit = most;
-                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row)));
+                residual = btMax(residual, Squared(Solve<true>(bodyA, bodyB, row, entry.inverse)));
             }
             break;
         }

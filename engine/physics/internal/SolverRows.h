@@ -40,6 +40,7 @@ private:
         btSolverConstraint* row;
         Kind kind;
         int turn;
+        double inverse;
     };
     // Orders a step's rows for its passes. Rows that share no body (two characters apart, two limbs of one)
     // do not depend on each other, so they are put side by side and the processor works on several at once;

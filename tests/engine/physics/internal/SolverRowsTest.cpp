@@ -14,12 +14,13 @@ using namespace engine::physics_detail;
 
 namespace {
 
-// Bullet's own passes over the rows, with our row functions: what the solver's own loop must repeat.
+// Bullet's own passes over the rows, with its own row functions in their plain form: what the solver's own
+// loop and row functions must repeat.
 class BulletPasses : public btSequentialImpulseConstraintSolver {
 public:
     BulletPasses() {
-        setConstraintRowSolverGeneric(SolveRow);
-        setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
+        setConstraintRowSolverGeneric(getScalarConstraintRowSolverGeneric());
+        setConstraintRowSolverLowerLimit(getScalarConstraintRowSolverLowerLimit());
     }
 };
 
