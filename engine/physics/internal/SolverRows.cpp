@@ -1,5 +1,6 @@
 #include "engine/physics/internal/SolverRows.h"
 
+#include <xmmintrin.h>
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -8,9 +9,29 @@ namespace engine::physics_detail {
 
 namespace {
 
-// Left to right, as btVector3::dot adds.
-inline btScalar Dot(const btVector3& u, const btVector3& v) {
-    return u.m_floats[0] * v.m_floats[0] + u.m_floats[1] * v.m_floats[1] + u.m_floats[2] * v.m_floats[2];
+inline __m128 Load(const btVector3& v) {
+    return _mm_loadu_ps(v.m_floats);
+}
+
+// The row's four dot products with its bodies' velocity changes (A's linear and angular, then B's), side by
+// side. Each is summed as btVector3::dot adds, x and y first and then z, so each comes out the same.
+inline __m128 Dots(const btSolverConstraint& c, const btSolverBody& bodyA, const btSolverBody& bodyB) {
+    __m128 linearA = _mm_mul_ps(Load(c.m_contactNormal1), Load(bodyA.m_deltaLinearVelocity));
+    __m128 angularA = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(bodyA.m_deltaAngularVelocity));
+    __m128 linearB = _mm_mul_ps(Load(c.m_contactNormal2), Load(bodyB.m_deltaLinearVelocity));
+    __m128 angularB = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(bodyB.m_deltaAngularVelocity));
+    // Rows of products turned to columns: the four x products first, then the y, the z and the unused lanes.
+    _MM_TRANSPOSE4_PS(linearA, angularA, linearB, angularB);
+    const __m128 x = linearA;
+    const __m128 y = angularA;
+    const __m128 z = linearB;
+    return _mm_add_ps(_mm_add_ps(x, y), z);
+}
+
+inline btScalar Lane(__m128 v, int lane) {
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, v);
+    return lanes[lane];
 }
 
 // Velocity change of one body along the row: what internalApplyImpulse adds, the unused fourth lane kept.
@@ -38,10 +59,9 @@ inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& 
 template <bool BOTH_LIMITS>
 inline btScalar Solve(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c, double inverse) {
     btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    const btScalar alongA = Dot(c.m_contactNormal1, bodyA.m_deltaLinearVelocity) +
-                            Dot(c.m_relpos1CrossNormal, bodyA.m_deltaAngularVelocity);
-    const btScalar alongB = Dot(c.m_contactNormal2, bodyB.m_deltaLinearVelocity) +
-                            Dot(c.m_relpos2CrossNormal, bodyB.m_deltaAngularVelocity);
+    const __m128 dots = Dots(c, bodyA, bodyB);
+    const btScalar alongA = Lane(dots, 0) + Lane(dots, 1);
+    const btScalar alongB = Lane(dots, 2) + Lane(dots, 3);
     delta -= alongA * c.m_jacDiagABInv;
     delta -= alongB * c.m_jacDiagABInv;
     const btScalar sum = btScalar(c.m_appliedImpulse) + delta;

@@ -2,8 +2,9 @@
 
 // The innermost work of the constraint solver: the passes over its rows. Bullet's scalar version solves a
 // row one component at a time; these do the same operations in the same order, so they give the same
-// results, with the velocity updates four lanes at a time, the rows of a pass solved in one loop, and rows
-// that share no body side by side.
+// results, with the dot products and the velocity updates four lanes at a time, each row's division done once
+// a step, nothing added for a row held at its bound, the rows of a pass solved in one loop, and rows that
+// share no body side by side.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
