@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BodyBuilder.h"
+#include "engine/physics/internal/CapsuleBoxCollision.h"
 #include "engine/physics/internal/ClothSimulation.h"
 #include "engine/physics/internal/ContactReader.h"
 #include "engine/physics/internal/ContactTracker.h"
@@ -128,6 +129,8 @@ struct PhysicsWorld::Impl {
           world(&dispatcher, &broadphase, &solver, &configuration), joints(owner, world),
           bodies(owner, this->settings, world, joints), cloths(owner, world) {
         filter.impl = this;
+        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
         substeps = 1;
         while (substeps < settings.substeps && substeps < 16) {
             substeps *= 2;
@@ -210,6 +213,9 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsSettings settings;
+    // A limb against the floor or a wall, worked out exactly; made before the dispatcher that uses them.
+    CapsuleBoxCreateFunc capsuleBox{false};
+    CapsuleBoxCreateFunc boxCapsule{true};
     btDefaultCollisionConfiguration configuration{Pools()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
