@@ -17,23 +17,14 @@ namespace engine::physics_detail {
 
 namespace {
 
-// How far a point lies outside the box centred at the origin with half extents `h`, along one axis.
-btScalar Outside(btScalar x, btScalar h) {
-    return x > h ? x - h : (x < -h ? x + h : btScalar(0));
-}
-
-btScalar SquaredOutside(const btVector3& p, const btVector3& h) {
-    btScalar sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        btScalar out = Outside(p[i], h[i]);
-        sum += out * out;
-    }
-    return sum;
-}
-
+// The nearest point of the box centred at the origin with half extents `h`, and the squared distance to it.
 btVector3 Clamped(const btVector3& p, const btVector3& h) {
     return {std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
             std::clamp(p.z(), -h.z(), h.z())};
+}
+
+btScalar SquaredOutside(const btVector3& p, const btVector3& h) {
+    return (p - Clamped(p, h)).length2();
 }
 
 // The point of the segment a + t d (t from 0 to 1) nearest the box. Its squared distance to the box is one
@@ -111,10 +102,11 @@ btScalar WayOut(const btVector3& a, const btVector3& d, const btVector3& h, btVe
     }
     btScalar least = std::numeric_limits<btScalar>::infinity();
     const btVector3 b = a + d;
+    const btScalar flat = btScalar(1e-4) * (btScalar(1) + length);
     for (int k = 0; k < count; ++k) {
         for (btScalar side : {btScalar(1), btScalar(-1)}) {
             btVector3 n = axes[k] * side;
-            btScalar reach = h.x() * std::fabs(n.x()) + h.y() * std::fabs(n.y()) + h.z() * std::fabs(n.z());
+            btScalar reach = h.dot(n.absolute());
             btScalar alongA = a.dot(n);
             btScalar alongB = b.dot(n);
             btScalar out = reach - std::min(alongA, alongB);
@@ -122,7 +114,6 @@ btScalar WayOut(const btVector3& a, const btVector3& d, const btVector3& h, btVe
                 least = out;
                 normal = n;
                 // The end furthest in; the middle when the segment lies flat against this face.
-                btScalar flat = btScalar(1e-4) * (btScalar(1) + length);
                 deepest =
                     std::fabs(alongA - alongB) < flat ? (a + b) * btScalar(0.5) : (alongA < alongB ? a : b);
             }
