@@ -11,6 +11,7 @@
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/JointBuilder.h"
 #include "engine/physics/internal/SolverRows.h"
+#include "engine/physics/internal/SweepCulling.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Assert.h"
@@ -62,9 +63,25 @@ bool Describe(const btCollisionObject* object, Side& side) {
 // Bullet keeps the contacts it predicts for fast bodies (continuous collision) in manifolds of its own until
 // the next substep; taking an object out of the world leaves them behind, pointing at it. They go with it,
 // so that nothing reads them once the object is freed.
+//
+// Its continuous collision tells the broadphase when the ray tests it asks for are sweeps, so that what they
+// cannot touch is left out of them.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, SweepCullingBroadphase* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), sweeps(broadphase) {}
+
+    void integrateTransforms(btScalar timeStep) override {
+        sweeps->SetSweeping(true);
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        sweeps->SetSweeping(false);
+    }
+    void createPredictiveContacts(btScalar timeStep) override {
+        sweeps->SetSweeping(true);
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        sweeps->SetSweeping(false);
+    }
 
     void removeRigidBody(btRigidBody* body) override {
         ForgetPredictedContactsOf(body);
@@ -80,6 +97,8 @@ public:
     }
 
 private:
+    SweepCullingBroadphase* sweeps;
+
     void ForgetPredictedContactsOf(const btCollisionObject* object) {
         int kept = 0;
         for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
@@ -218,7 +237,7 @@ struct PhysicsWorld::Impl {
     CapsuleBoxCreateFunc boxCapsule{true};
     btDefaultCollisionConfiguration configuration{Pools()};
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    SweepCullingBroadphase broadphase;
     RowSolver solver;
     DynamicsWorld world;
     Filter filter;

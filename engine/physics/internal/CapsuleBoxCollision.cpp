@@ -219,6 +219,12 @@ CapsuleBoxContact CapsuleBoxClosest(const btTransform& capsule, int up, btScalar
     return contact;
 }
 
+btScalar SegmentBoxDistanceSquared(const btVector3& a, const btVector3& d, const btVector3& halfExtents) {
+    btScalar squared = 0;
+    NearestOnSegment(a, d, halfExtents, squared);
+    return squared;
+}
+
 btCollisionAlgorithm*
 CapsuleBoxCreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                const btCollisionObjectWrapper* body0,

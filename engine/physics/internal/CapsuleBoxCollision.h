@@ -26,6 +26,10 @@ struct CapsuleBoxContact {
 CapsuleBoxContact CapsuleBoxClosest(const btTransform& capsule, int up, btScalar halfHeight, btScalar radius,
                                     const btTransform& box, const btVector3& halfExtents, btScalar boxMargin);
 
+/// The squared distance from the segment a + t d (t from 0 to 1) to the box centred at the origin with half
+/// extents `halfExtents`: zero when the segment reaches into it.
+btScalar SegmentBoxDistanceSquared(const btVector3& a, const btVector3& d, const btVector3& halfExtents);
+
 /// Makes the collision algorithm for capsule-box pairs; `swapped` for pairs that come box first.
 struct CapsuleBoxCreateFunc : btCollisionAlgorithmCreateFunc {
     explicit CapsuleBoxCreateFunc(bool swapped) { m_swapped = swapped; }
