@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::physics_detail {
 
@@ -13,20 +14,51 @@ inline __m128 Load(const btVector3& v) {
     return _mm_loadu_ps(v.m_floats);
 }
 
-// The row's four dot products with its bodies' velocity changes (A's linear and angular, then B's), side by
-// side. Each is summed as btVector3::dot adds, x and y first and then z, so each comes out the same.
-inline __m128 Dots(const btSolverConstraint& c, const btSolverBody& bodyA, const btSolverBody& bodyB) {
-    __m128 linearA = _mm_mul_ps(Load(c.m_contactNormal1), Load(bodyA.m_deltaLinearVelocity));
-    __m128 angularA = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(bodyA.m_deltaAngularVelocity));
-    __m128 linearB = _mm_mul_ps(Load(c.m_contactNormal2), Load(bodyB.m_deltaLinearVelocity));
-    __m128 angularB = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(bodyB.m_deltaAngularVelocity));
+inline void Store(btVector3& v, __m128 value) {
+    // Bullet's vectors keep their unused fourth lane at zero.
+    _mm_storeu_ps(v.m_floats, _mm_and_ps(value, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))));
+}
+
+// Four dot products, a·b, c·d, e·f and g·h, side by side. Each is summed as btVector3::dot adds, x and y
+// first and then z, so each comes out the same.
+inline __m128 Dots(__m128 a, __m128 b, __m128 c, __m128 d, __m128 e, __m128 f, __m128 g, __m128 h) {
+    __m128 first = _mm_mul_ps(a, b);
+    __m128 second = _mm_mul_ps(c, d);
+    __m128 third = _mm_mul_ps(e, f);
+    __m128 fourth = _mm_mul_ps(g, h);
     // Rows of products turned to columns: the four x products first, then the y, the z and the unused lanes.
-    _MM_TRANSPOSE4_PS(linearA, angularA, linearB, angularB);
-    const __m128 x = linearA;
-    const __m128 y = angularA;
-    const __m128 z = linearB;
+    _MM_TRANSPOSE4_PS(first, second, third, fourth);
+    const __m128 x = first;
+    const __m128 y = second;
+    const __m128 z = third;
     return _mm_add_ps(_mm_add_ps(x, y), z);
 }
+
+// The row's four dot products with its bodies' velocity changes (A's linear and angular, then B's).
+inline __m128 Dots(const btSolverConstraint& c, const btSolverBody& bodyA, const btSolverBody& bodyB) {
+    return Dots(Load(c.m_contactNormal1), Load(bodyA.m_deltaLinearVelocity), Load(c.m_relpos1CrossNormal),
+                Load(bodyA.m_deltaAngularVelocity), Load(c.m_contactNormal2),
+                Load(bodyB.m_deltaLinearVelocity), Load(c.m_relpos2CrossNormal),
+                Load(bodyB.m_deltaAngularVelocity));
+}
+
+// A 3x3 matrix kept by columns, for its product with a vector four lanes at a time: lane i is row i's dot
+// product with the vector, summed as btVector3::dot sums it.
+struct Columns {
+    explicit Columns(const btMatrix3x3& m)
+        : x(_mm_setr_ps(m[0].x(), m[1].x(), m[2].x(), 0.0f)),
+          y(_mm_setr_ps(m[0].y(), m[1].y(), m[2].y(), 0.0f)),
+          z(_mm_setr_ps(m[0].z(), m[1].z(), m[2].z(), 0.0f)) {}
+    __m128 Times(__m128 v) const {
+        const __m128 vx = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 vy = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 vz = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, vx), _mm_mul_ps(y, vy)), _mm_mul_ps(z, vz));
+    }
+    __m128 x;
+    __m128 y;
+    __m128 z;
+};
 
 inline btScalar Lane(__m128 v, int lane) {
     alignas(16) float lanes[4];
@@ -118,6 +150,145 @@ void RowSolver::UseOwnRows(int solverMode) {
     m_cachedSolverMode = solverMode;
     setConstraintRowSolverGeneric(SolveRow);
     setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
+}
+
+void RowSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
+                              const btContactSolverInfo& info) {
+    for (int j = 0; j < numConstraints; ++j) {
+        constraints[j]->buildJacobian();
+        constraints[j]->internalSetAppliedImpulse(0.0f);
+    }
+    int totalRows = 0;
+    m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+    for (int i = 0; i < numConstraints; ++i) {
+        btTypedConstraint::btConstraintInfo1& info1 = m_tmpConstraintSizesPool[i];
+        if (btJointFeedback* feedback = constraints[i]->getJointFeedback()) {
+            feedback->m_appliedForceBodyA.setZero();
+            feedback->m_appliedTorqueBodyA.setZero();
+            feedback->m_appliedForceBodyB.setZero();
+            feedback->m_appliedTorqueBodyB.setZero();
+        }
+        if (constraints[i]->isEnabled()) {
+            constraints[i]->getInfo1(&info1);
+        } else {
+            info1.m_numConstraintRows = 0;
+            info1.nub = 0;
+        }
+        totalRows += info1.m_numConstraintRows;
+    }
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(totalRows);
+    int currentRow = 0;
+    for (int i = 0; i < numConstraints; ++i) {
+        const btTypedConstraint::btConstraintInfo1& info1 = m_tmpConstraintSizesPool[i];
+        if (info1.m_numConstraintRows) {
+            btTypedConstraint& joint = *constraints[i];
+            int bodyIdA = getOrInitSolverBody(joint.getRigidBodyA(), info.m_timeStep);
+            int bodyIdB = getOrInitSolverBody(joint.getRigidBodyB(), info.m_timeStep);
+            ConvertJoint(&m_tmpSolverNonContactConstraintPool[currentRow], joint, info1, bodyIdA, bodyIdB,
+                         info);
+        }
+        currentRow += info1.m_numConstraintRows;
+    }
+}
+
+void RowSolver::ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint,
+                             const btTypedConstraint::btConstraintInfo1& info1, int bodyIdA, int bodyIdB,
+                             const btContactSolverInfo& info) {
+    const btRigidBody& bodyA = joint.getRigidBodyA();
+    const btRigidBody& bodyB = joint.getRigidBodyB();
+    const btSolverBody& solverA = m_tmpSolverBodyPool[bodyIdA];
+    const btSolverBody& solverB = m_tmpSolverBodyPool[bodyIdB];
+    const int count = info1.m_numConstraintRows;
+
+    const int iterations = joint.getOverrideNumSolverIterations() > 0 ? joint.getOverrideNumSolverIterations()
+                                                                      : info.m_numIterations;
+    m_maxOverrideNumSolverIterations = std::max(m_maxOverrideNumSolverIterations, iterations);
+    for (int j = 0; j < count; ++j) {
+        btSolverConstraint& row = rows[j];
+        std::memset(static_cast<void*>(&row), 0, sizeof(btSolverConstraint));
+        row.m_lowerLimit = -SIMD_INFINITY;
+        row.m_upperLimit = SIMD_INFINITY;
+        row.m_appliedImpulse = 0.f;
+        row.m_appliedPushImpulse = 0.f;
+        row.m_solverBodyIdA = bodyIdA;
+        row.m_solverBodyIdB = bodyIdB;
+        row.m_overrideNumSolverIterations = iterations;
+    }
+
+    btTypedConstraint::btConstraintInfo2 info2;
+    info2.fps = 1.f / info.m_timeStep;
+    info2.erp = info.m_erp;
+    info2.m_J1linearAxis = rows->m_contactNormal1;
+    info2.m_J1angularAxis = rows->m_relpos1CrossNormal;
+    info2.m_J2linearAxis = rows->m_contactNormal2;
+    info2.m_J2angularAxis = rows->m_relpos2CrossNormal;
+    info2.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
+    info2.m_constraintError = &rows->m_rhs;
+    rows->m_cfm = info.m_globalCfm;
+    info2.m_damping = info.m_damping;
+    info2.cfm = &rows->m_cfm;
+    info2.m_lowerLimit = &rows->m_lowerLimit;
+    info2.m_upperLimit = &rows->m_upperLimit;
+    info2.m_numIterations = info.m_numIterations;
+    joint.getInfo2(&info2);
+
+    // What every row of the joint reads of its bodies, read once. Each row then computes what Bullet's does,
+    // four lanes at a time but term by term in the same order, so every value comes out the same.
+    const Columns inertiaA(joint.getRigidBodyA().getInvInertiaTensorWorld());
+    const Columns inertiaB(joint.getRigidBodyB().getInvInertiaTensorWorld());
+    const __m128 turnFactorA = Load(bodyA.getAngularFactor());
+    const __m128 turnFactorB = Load(bodyB.getAngularFactor());
+    const __m128 inverseMassA = _mm_set1_ps(bodyA.getInvMass());
+    const __m128 inverseMassB = _mm_set1_ps(bodyB.getInvMass());
+    const btVector3 none(0, 0, 0);
+    const __m128 velocityA =
+        Load(bodyA.getLinearVelocity() + (solverA.m_originalBody ? solverA.m_externalForceImpulse : none));
+    const __m128 spinA =
+        Load(bodyA.getAngularVelocity() + (solverA.m_originalBody ? solverA.m_externalTorqueImpulse : none));
+    const __m128 velocityB =
+        Load(bodyB.getLinearVelocity() + (solverB.m_originalBody ? solverB.m_externalForceImpulse : none));
+    const __m128 spinB =
+        Load(bodyB.getAngularVelocity() + (solverB.m_originalBody ? solverB.m_externalTorqueImpulse : none));
+    const btScalar breaking = joint.getBreakingImpulseThreshold();
+    const btScalar damping = info2.m_damping;
+
+    for (int j = 0; j < count; ++j) {
+        btSolverConstraint& row = rows[j];
+        if (row.m_upperLimit >= breaking) {
+            row.m_upperLimit = breaking;
+        }
+        if (row.m_lowerLimit <= -breaking) {
+            row.m_lowerLimit = -breaking;
+        }
+        row.m_originalContactPoint = &joint;
+
+        const __m128 normalA = Load(row.m_contactNormal1);
+        const __m128 normalB = Load(row.m_contactNormal2);
+        const __m128 armA = Load(row.m_relpos1CrossNormal);
+        const __m128 armB = Load(row.m_relpos2CrossNormal);
+        const __m128 turnedA = inertiaA.Times(armA);
+        const __m128 turnedB = inertiaB.Times(armB);
+        Store(row.m_angularComponentA, _mm_mul_ps(turnedA, turnFactorA));
+        Store(row.m_angularComponentB, _mm_mul_ps(turnedB, turnFactorB));
+
+        // The row's effective mass inverse: its four terms summed one after another.
+        const __m128 mass = Dots(_mm_mul_ps(normalA, inverseMassA), normalA, turnedA, armA,
+                                 _mm_mul_ps(normalB, inverseMassB), normalB, turnedB, armB);
+        btScalar sum = Lane(mass, 0);
+        sum += Lane(mass, 1);
+        sum += Lane(mass, 2);
+        sum += Lane(mass, 3);
+        row.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? btScalar(1.f) / sum : btScalar(0.f);
+
+        const __m128 along = Dots(normalA, velocityA, armA, spinA, normalB, velocityB, armB, spinB);
+        const btScalar relativeVelocity =
+            (Lane(along, 0) + Lane(along, 1)) + (Lane(along, 2) + Lane(along, 3));
+        const btScalar velocityError = btScalar(0.f) - relativeVelocity * damping;
+        const btScalar penetrationImpulse = row.m_rhs * row.m_jacDiagABInv;
+        const btScalar velocityImpulse = velocityError * row.m_jacDiagABInv;
+        row.m_rhs = penetrationImpulse + velocityImpulse;
+        row.m_appliedImpulse = 0.f;
+    }
 }
 
 void RowSolver::Schedule() {

@@ -4,7 +4,7 @@
 // row one component at a time; these do the same operations in the same order, so they give the same
 // results, with the dot products and the velocity updates four lanes at a time, each row's division done once
 // a step, nothing added for a row held at its bound, the rows of a pass solved in one loop, and rows that
-// share no body side by side.
+// share no body side by side. The joints' rows are set up the same way before the passes.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
@@ -35,6 +35,11 @@ public:
                                   btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
 
+    /// Sets up the joints' rows as Bullet does, with each row's finishing (its turning components, effective
+    /// mass and target) worked out from the bodies' values read once per joint rather than once per row.
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& info) override;
+
 private:
     enum class Kind { Joint, Contact, Friction, Rolling };
     struct Entry {
@@ -47,6 +52,9 @@ private:
     // do not depend on each other, so they are put side by side and the processor works on several at once;
     // the rows of any one body keep Bullet's order, so every result is the same.
     void Schedule();
+    void ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint,
+                      const btTypedConstraint::btConstraintInfo1& info1, int bodyIdA, int bodyIdB,
+                      const btContactSolverInfo& info);
 
     // Kept from step to step, so that scheduling allocates only when a step has more rows than any before.
     std::vector<Entry> rows;

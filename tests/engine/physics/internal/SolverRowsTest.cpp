@@ -14,8 +14,8 @@ using namespace engine::physics_detail;
 
 namespace {
 
-// Bullet's own passes over the rows, with its own row functions in their plain form: what the solver's own
-// loop and row functions must repeat.
+// Bullet's own setup of the joints' rows and its own passes over the rows, with its row functions in their
+// plain form: what the solver's own setup, loop and row functions must repeat.
 class BulletPasses : public btSequentialImpulseConstraintSolver {
 public:
     BulletPasses() {
@@ -109,9 +109,9 @@ struct Scene {
 
 } // namespace
 
-// The solver's own loop over the rows, which puts rows of the box, the ball and the chain's links side by
-// side, must not change a single bit of what Bullet's loop computes: the game's tuning and every seeded match
-// rest on it.
+// The solver's own setup of the joints' rows, and its own loop over the rows, which puts rows of the box, the
+// ball and the chain's links side by side, must not change a single bit of what Bullet's computes: the game's
+// tuning and every seeded match rest on it.
 TEST(SolverRows, TheSolversOwnPassesGiveBulletsResultsBitForBit) {
     BulletPasses bullet;
     RowSolver own;
