@@ -234,8 +234,8 @@ void RowSolver::ConvertJoint(btSolverConstraint* rows, btTypedConstraint& joint,
 
     // What every row of the joint reads of its bodies, read once. Each row then computes what Bullet's does,
     // four lanes at a time but term by term in the same order, so every value comes out the same.
-    const Columns inertiaA(joint.getRigidBodyA().getInvInertiaTensorWorld());
-    const Columns inertiaB(joint.getRigidBodyB().getInvInertiaTensorWorld());
+    const Columns inertiaA(bodyA.getInvInertiaTensorWorld());
+    const Columns inertiaB(bodyB.getInvInertiaTensorWorld());
     const __m128 turnFactorA = Load(bodyA.getAngularFactor());
     const __m128 turnFactorB = Load(bodyB.getAngularFactor());
     const __m128 inverseMassA = _mm_set1_ps(bodyA.getInvMass());
