@@ -14,9 +14,14 @@ inline __m128 Load(const btVector3& v) {
     return _mm_loadu_ps(v.m_floats);
 }
 
+// All bits of x, y and z, none of the unused fourth lane.
+inline __m128 XyzMask() {
+    return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+}
+
 inline void Store(btVector3& v, __m128 value) {
     // Bullet's vectors keep their unused fourth lane at zero.
-    _mm_storeu_ps(v.m_floats, _mm_and_ps(value, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))));
+    _mm_storeu_ps(v.m_floats, _mm_and_ps(value, XyzMask()));
 }
 
 // Four dot products, a·b, c·d, e·f and g·h, side by side. Each is summed as btVector3::dot adds, x and y
@@ -71,7 +76,7 @@ inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& 
     if (!body.m_originalBody) {
         return;
     }
-    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 xyz = XyzMask();
     __m128 magnitude = _mm_set1_ps(impulse);
     __m128 linear = _mm_mul_ps(
         _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(normal.m_floats), _mm_loadu_ps(body.m_invMass.m_floats)),
