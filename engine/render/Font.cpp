@@ -4,8 +4,8 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <charconv>
@@ -99,22 +99,19 @@ std::string FindByName(const std::string& fileName) {
     return found == files->second.end() ? std::string() : found->second;
 }
 
-bool EnsureTtf() {
-    if (TTF_WasInit() > 0) {
-        return true;
-    }
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());
-        return false;
-    }
-    return true;
+// FreeType's values in 26.6 fixed point, rounded down or up to whole pixels.
+int FloorPixels(FT_Pos value) {
+    return static_cast<int>((value & -64) / 64);
+}
+int CeilPixels(FT_Pos value) {
+    return FloorPixels(value + 63);
 }
 
-using FontKey = std::pair<int, int>;
-
-std::map<FontKey, std::shared_ptr<Font>>& Cache() {
-    static std::map<FontKey, std::shared_ptr<Font>> cache;
-    return cache;
+std::string ErrorText(FT_Error error) {
+    if (const char* text = FT_Error_String(error)) {
+        return text;
+    }
+    return "error " + std::to_string(error);
 }
 
 // Opening and closing faces change the font library's shared state; glyphs of different faces may be
@@ -123,6 +120,33 @@ std::mutex& FaceMutex() {
     // Never freed: a font still loading ahead as the program ends may yet take it.
     static auto* mutex = new std::mutex();
     return *mutex;
+}
+
+// The font library, started at the first font. Never closed: faces may outlive every other static.
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library started = nullptr;
+        if (FT_Error error = FT_Init_FreeType(&started)) {
+            Log::Error("Cannot start the font library: " + ErrorText(error));
+            return static_cast<FT_Library>(nullptr);
+        }
+        return started;
+    }();
+    return library;
+}
+
+bool EnsureFontLibrary() {
+    return Library() != nullptr;
+}
+
+// Hinted lightly (vertically only), which keeps the letters' shapes and spacing at every size.
+constexpr FT_Int32 GLYPH_LOADING = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
+
+using FontKey = std::pair<int, int>;
+
+std::map<FontKey, std::shared_ptr<Font>>& Cache() {
+    static std::map<FontKey, std::shared_ptr<Font>> cache;
+    return cache;
 }
 
 // The fonts the first frames ask for, and those an earlier run's first frames asked for, being loaded.
@@ -345,27 +369,44 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int pixelSize) {
 }
 
 std::shared_ptr<Font> Font::Open(const std::string& path, int pixelSize, bool prepareAscii) {
-    if (!EnsureTtf()) {
+    if (!EnsureFontLibrary()) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 4, 512);
-    TTF_Font* opened = nullptr;
+    FT_Face face = nullptr;
+    FT_Error error = 0;
     {
         std::lock_guard lock(FaceMutex());
-        opened = TTF_OpenFont(path.c_str(), pixelSize);
+        error = FT_New_Face(Library(), path.c_str(), 0, &face);
     }
-    if (!opened) {
-        Log::Error("Cannot open the font " + path + ": " + TTF_GetError());
+    // A font of outlines, sized in pixels; fonts of fixed bitmaps are not used.
+    if (!error && !FT_IS_SCALABLE(face)) {
+        error = FT_Err_Invalid_File_Format;
+    }
+    if (!error) {
+        error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    }
+    if (error) {
+        if (face) {
+            std::lock_guard lock(FaceMutex());
+            FT_Done_Face(face);
+        }
+        Log::Error("Cannot open the font " + path + ": " + ErrorText(error));
         return nullptr;
     }
-    TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
     std::shared_ptr<Font> font(new Font());
-    font->ttf = opened;
+    font->face = face;
     font->size = pixelSize;
     font->filePath = path;
-    font->fontAscent = static_cast<float>(TTF_FontAscent(opened));
-    font->fontDescent = static_cast<float>(-TTF_FontDescent(opened));
-    font->fontLineHeight = static_cast<float>(std::max(TTF_FontLineSkip(opened), TTF_FontHeight(opened)));
+    // The face's design lines, scaled to the size and rounded up to whole pixels.
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    const int ascent = CeilPixels(FT_MulFix(face->ascender, scale));
+    const int descent = CeilPixels(FT_MulFix(face->descender, scale));
+    const int height = CeilPixels(FT_MulFix(face->ascender - face->descender, scale));
+    const int lineSkip = CeilPixels(FT_MulFix(face->height, scale));
+    font->fontAscent = static_cast<float>(ascent);
+    font->fontDescent = static_cast<float>(-descent);
+    font->fontLineHeight = static_cast<float>(std::max(lineSkip, height));
     // Transparent texels are white too (an alpha texture is), so filtering at a glyph's edge does not darken
     // it.
     AtlasSize atlas = AtlasSizeFor(pixelSize);
@@ -405,7 +446,7 @@ void Font::LoadAheadFrom(const std::string& file, const std::vector<std::pair<Fo
     ahead.asked.clear();
     ahead.remembered = ReadFontList(file);
     std::vector<FontKey> wanted = ahead.remembered.empty() ? GuessedKeys(guess) : ahead.remembered;
-    if (wanted.empty() || !EnsureTtf()) {
+    if (wanted.empty() || !EnsureFontLibrary()) {
         return;
     }
     BeginLoading(ahead, wanted, ahead.loading, 2);
@@ -427,7 +468,7 @@ void Font::FirstFramesDrawn(bool framesFollow) {
     }
     ahead.recording = false;
     // The later fonts an earlier run asked for load on one thread: nothing waits for them yet.
-    if (framesFollow && !ahead.later.empty() && EnsureTtf()) {
+    if (framesFollow && !ahead.later.empty() && EnsureFontLibrary()) {
         BeginLoading(ahead, ahead.later, ahead.laterLoading, 1);
     }
     if (!ahead.file.empty() && ahead.asked != ahead.remembered) {
@@ -441,9 +482,9 @@ void Font::FirstFramesDrawn(bool framesFollow) {
 }
 
 Font::~Font() {
-    if (ttf && TTF_WasInit() > 0) {
+    if (face) {
         std::lock_guard lock(FaceMutex());
-        TTF_CloseFont(static_cast<TTF_Font*>(ttf));
+        FT_Done_Face(static_cast<FT_Face>(face));
     }
 }
 
@@ -471,8 +512,10 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
     if (auto it = glyphs.find(codepoint); it != glyphs.end()) {
         return &it->second;
     }
-    TTF_Font* font = static_cast<TTF_Font*>(ttf);
-    if (codepoint > 0x10FFFF || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint))) {
+    FT_Face font = static_cast<FT_Face>(face);
+    const FT_UInt index =
+        codepoint > 0x10FFFF ? 0 : FT_Get_Char_Index(font, static_cast<FT_ULong>(codepoint));
+    if (index == 0) {
         if (codepoint == U'?') {
             return nullptr;
         }
@@ -484,75 +527,65 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
         }
         return nullptr;
     }
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minX, &maxX, &minY, &maxY, &advance) != 0) {
+    if (FT_Error error = FT_Load_Glyph(font, index, GLYPH_LOADING)) {
+        Log::Warning("Cannot load the glyph " + std::to_string(static_cast<std::uint32_t>(codepoint)) +
+                     " of " + filePath + ": " + ErrorText(error));
         return nullptr;
     }
+    FT_GlyphSlot slot = font->glyph;
     Glyph glyph;
     glyph.codepoint = codepoint;
-    glyph.advance = static_cast<float>(advance);
-
-    SDL_Surface* rendered =
-        TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
-    SDL_Surface* surface =
-        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (rendered) {
-        SDL_FreeSurface(rendered);
+    glyph.advance = static_cast<float>(CeilPixels(slot->metrics.horiAdvance));
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+        // Nothing inked: the glyph still moves the pen.
+        return &(glyphs[codepoint] = glyph);
     }
-    if (surface) {
-        // The surface is a line of text one glyph long; find the inked part of it.
-        SDL_LockSurface(surface);
-        auto alphaAt = [surface](int x, int y) {
-            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
-        };
-        int left = surface->w, right = -1, top = surface->h, bottom = -1;
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                if (alphaAt(x, y) > 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    auto alphaAt = [&bitmap](int x, int y) { return bitmap.buffer[y * bitmap.pitch + x]; };
+    // The inked part of the glyph's coverage.
+    const int columns = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
+    int left = columns, right = -1, top = rows, bottom = -1;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            if (alphaAt(x, y) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
         }
-        int inkWidth = right - left + 1;
-        int inkHeight = bottom - top + 1;
-        int atlasX = 0, atlasY = 0;
-        if (right >= left && bottom >= top) {
-            if (!Pack(inkWidth, inkHeight, atlasX, atlasY)) {
-                SDL_UnlockSurface(surface);
-                SDL_FreeSurface(surface);
-                if (!atlasFullReported) {
-                    atlasFullReported = true;
-                    Log::Warning("The glyph atlas of " + atlasTexture->name +
-                                 " is full; further characters are not drawn");
-                }
-                return nullptr;
-            }
-            auto& texels = atlasTexture->MutablePixels();
-            const int atlasWidth = atlasTexture->width(), atlasHeight = atlasTexture->height();
-            for (int y = 0; y < inkHeight; ++y) {
-                for (int x = 0; x < inkWidth; ++x) {
-                    texels[static_cast<std::size_t>(atlasY + y) * atlasWidth + atlasX + x] =
-                        alphaAt(left + x, top + y);
-                }
-            }
-            // The glyph and the clear border that filtering at its edges reads.
-            atlasTexture->MarkRowsChanged(atlasY - GLYPH_PADDING, inkHeight + 2 * GLYPH_PADDING);
-            // The surface's left edge is where the pen starts, moved left by a negative bearing; its top is
-            // the font's ascent above the baseline.
-            float surfaceLeft = static_cast<float>(std::min(0, minX));
-            glyph.box = Rect(surfaceLeft + left, fontAscent - bottom - 1, static_cast<float>(inkWidth),
-                             static_cast<float>(inkHeight));
-            glyph.uv =
-                Rect(static_cast<float>(atlasX) / atlasWidth, static_cast<float>(atlasY) / atlasHeight,
-                     static_cast<float>(inkWidth) / atlasWidth, static_cast<float>(inkHeight) / atlasHeight);
-        }
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
     }
+    if (right < left) {
+        return &(glyphs[codepoint] = glyph);
+    }
+    const int inkWidth = right - left + 1;
+    const int inkHeight = bottom - top + 1;
+    int atlasX = 0, atlasY = 0;
+    if (!Pack(inkWidth, inkHeight, atlasX, atlasY)) {
+        if (!atlasFullReported) {
+            atlasFullReported = true;
+            Log::Warning("The glyph atlas of " + atlasTexture->name +
+                         " is full; further characters are not drawn");
+        }
+        return nullptr;
+    }
+    auto& texels = atlasTexture->MutablePixels();
+    const int atlasWidth = atlasTexture->width(), atlasHeight = atlasTexture->height();
+    for (int y = 0; y < inkHeight; ++y) {
+        for (int x = 0; x < inkWidth; ++x) {
+            texels[static_cast<std::size_t>(atlasY + y) * atlasWidth + atlasX + x] =
+                alphaAt(left + x, top + y);
+        }
+    }
+    // The glyph and the clear border that filtering at its edges reads.
+    atlasTexture->MarkRowsChanged(atlasY - GLYPH_PADDING, inkHeight + 2 * GLYPH_PADDING);
+    // The bitmap's corner is given from the pen on the baseline, y up; the box's corner is the ink's lower
+    // left.
+    glyph.box =
+        Rect(static_cast<float>(slot->bitmap_left + left), static_cast<float>(slot->bitmap_top - bottom - 1),
+             static_cast<float>(inkWidth), static_cast<float>(inkHeight));
+    glyph.uv = Rect(static_cast<float>(atlasX) / atlasWidth, static_cast<float>(atlasY) / atlasHeight,
+                    static_cast<float>(inkWidth) / atlasWidth, static_cast<float>(inkHeight) / atlasHeight);
     return &(glyphs[codepoint] = glyph);
 }
 

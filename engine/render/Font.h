@@ -1,6 +1,6 @@
 #pragma once
 
-// Fonts rasterised by SDL2_ttf into one glyph atlas per font and size, with UTF-8 layout and measurement,
+// Fonts rasterised by FreeType into one glyph atlas per font and size, with UTF-8 layout and measurement,
 // shared by text in the world (TextMesh) and interface texts.
 //
 //   std::shared_ptr<engine::Font> font = engine::Font::Get(engine::FontStyle::Title, 48);   // 48 pixels
@@ -158,7 +158,7 @@ private:
     static std::shared_ptr<Font> Open(const std::string& path, int pixelSize, bool prepareAscii);
     bool Pack(int width, int height, int& x, int& y);
 
-    void* ttf = nullptr;
+    void* face = nullptr;
     int size = 0;
     float fontAscent = 0.0f;
     float fontDescent = 0.0f;

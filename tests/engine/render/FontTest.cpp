@@ -78,6 +78,22 @@ TEST(Font, GlyphsAreInkedIntoTheAtlas) {
     EXPECT_EQ(font->GetGlyph(U' ')->box.width, 0.0f);
 }
 
+// Marks above a capital reach over the font's ascent: the letter must still stand on the baseline with the
+// others, not be pushed down by what rises above it.
+TEST(Font, GlyphsTallerThanTheAscentStayOnTheBaseline) {
+    for (int size : {16, 48, 160}) {
+        std::shared_ptr<Font> font = Font::Get(FontStyle::Title, size);
+        ASSERT_NE(font, nullptr);
+        for (auto [plain, marked] : {std::pair{U'A', U'\u00C4'}, std::pair{U'O', U'\u00D6'}}) {
+            const Glyph letter = *font->GetGlyph(plain);
+            const Glyph umlaut = *font->GetGlyph(marked);
+            ASSERT_GT(umlaut.box.y + umlaut.box.height, font->ascent()) << "the dots rise above the ascent";
+            EXPECT_EQ(umlaut.box.y, letter.box.y) << size;
+            EXPECT_GT(umlaut.box.height, letter.box.height) << size;
+        }
+    }
+}
+
 TEST(Font, MalformedUtf8ReadsAsReplacementCharacters) {
     struct Case {
         std::string text;
