@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/internal/OpenAlLibrary.h"
 #include "engine/core/App.h"
 #include "engine/core/AppFocus.h"
 #include "engine/core/Log.h"
@@ -93,6 +94,11 @@ ALuint BufferFor(const AudioClip& clip) {
 
 bool OpenDevice() {
     AudioState& s = State();
+    if (!detail::OpenAlLibrary().Available()) {
+        Log::Warning("audio: no sound library (" + detail::OpenAlLibrary().error() +
+                     "); the game plays silently");
+        return false;
+    }
     s.device = alcOpenDevice(nullptr);
     if (!s.device) {
         Log::Warning("audio: no sound device could be opened; the game plays silently");

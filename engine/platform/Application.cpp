@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/platform/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -31,6 +32,10 @@ bool Application::OpenURL(const std::string& address) {
     }
     if (App::headless()) {
         Log::Message("web address (headless, not opened): " + address);
+        return false;
+    }
+    if (!SdlLibrary().Available()) {
+        Log::Warning("cannot open the web address " + address + ": " + SdlLibrary().error());
         return false;
     }
     if (SDL_OpenURL(address.c_str()) != 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -58,6 +59,10 @@ void Close(SDL_JoystickID id) {
 bool Gamepads::Start() {
     if (State().started) {
         return true;
+    }
+    if (!SdlLibrary().Available()) {
+        Log::Warning("gamepad: no game controller support (" + SdlLibrary().error() + "); pads are ignored");
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("gamepad: no game controller support (") + SDL_GetError() +

@@ -3,6 +3,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/platform/internal/GioLibrary.h"
 
 #include <gio/gio.h>
 
@@ -218,6 +219,10 @@ void LocalNotifications::ShowDue() {
 bool LocalNotifications::Show(const LocalNotification& notification, std::string& error) {
     if (!SessionBusAvailable()) {
         error = "there is no session D-Bus (DBUS_SESSION_BUS_ADDRESS is not set)";
+        return false;
+    }
+    if (!detail::GioLibrary().Available()) {
+        error = "desktop notifications are unavailable (" + detail::GioLibrary().error() + ")";
         return false;
     }
     GError* failure = nullptr;

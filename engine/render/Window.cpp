@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Gamepads.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/render/internal/DesktopWindow.h"
 
 #include <SDL.h>
@@ -42,6 +43,10 @@ int FingerIndex(SDL_FingerID id) {
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+    if (!SdlLibrary().Available()) {
+        error = "no window library to open a window with (" + SdlLibrary().error() + ")";
+        return nullptr;
+    }
     // One tap must be one jump: touches make no synthetic mouse events, and the mouse makes no touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,7 +24,8 @@ bool Control(char32_t c) {
 
 // On a phone this brings up the keyboard; on a desktop SDL sends text events either way.
 void SetPlatformTextInput(bool on) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // Without a window SDL need not be loaded at all; loading it here would only find nothing started.
+    if (!SdlLibrary().opened() || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
     if (on) {

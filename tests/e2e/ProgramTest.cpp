@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -83,4 +84,27 @@ TEST_F(Program, FrameStatsSayWhenTheFirstInteractiveFrameWasDrawn) {
     ASSERT_EQ(boot.status, 0) << boot.output;
     EXPECT_EQ(boot.output.find("start-stats:"), std::string::npos) << boot.output;
     EXPECT_NE(boot.output.find("frame-stats: 1 frames"), std::string::npos) << boot.output;
+}
+
+// The window, sound and notification libraries are opened when first needed: neither a version check nor
+// a headless match needs them, so the program opens none of them (the loader says which it opens).
+TEST_F(Program, NeitherAVersionCheckNorAHeadlessMatchOpensTheLibrariesOpenedOnDemand) {
+    const std::string runs[] = {"--version",
+                                "--headless --match --autoplay --seed 5 --frames 30 --data-dir " + folder};
+    for (const std::string& arguments : runs) {
+        SCOPED_TRACE(arguments);
+        ProgramRun run = RunGameProgram(arguments, ProgramOutput::OutputAndLog, "LD_DEBUG=files");
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_NE(run.output.find("file=libc.so.6"), std::string::npos) << "the loader said nothing";
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("dynamically loaded") == std::string::npos) {
+                continue;
+            }
+            for (const char* soname :
+                 {"libSDL2-2.0.so.0", "libopenal.so.1", "libgio-2.0.so.0", "libX11.so.6"}) {
+                EXPECT_EQ(line.find(std::string("file=") + soname), std::string::npos) << line;
+            }
+        }
+    }
 }

@@ -76,6 +76,18 @@ TEST_F(Windowed, NoDisplayIsExplainedAndExitsWithOne) {
     EXPECT_NE(run.output.find("xvfb-run"), std::string::npos) << run.output;
 }
 
+TEST_F(Windowed, WithoutItsSoundLibraryTheGamePlaysSilently) {
+    // Found first in the library path, a file the loader cannot take for the sound library.
+    std::ofstream(folder + "/libopenal.so.1")
+        << "Floppy Hoops makes its sounds at start; none are kept here.\n";
+    ProgramRun run = RunGameProgram("--match --frames 30 --data-dir " + folder, ProgramOutput::OutputAndLog,
+                                    "LD_LIBRARY_PATH=" + folder);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("audio: no sound library (" + folder + "/libopenal.so.1: "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("the game plays silently"), std::string::npos) << run.output;
+}
+
 TEST_F(Windowed, UnknownSceneAndHeadlessScreenshotAreErrors) {
     ProgramRun unknown = RunGameProgram("--scene Nowhere --frames 1 --data-dir " + folder);
     EXPECT_EQ(unknown.status, 2);

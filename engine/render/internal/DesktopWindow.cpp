@@ -1,5 +1,7 @@
 #include "engine/render/internal/DesktopWindow.h"
 
+#include "engine/render/internal/X11Library.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -12,6 +14,11 @@ bool HasWindowManager(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    // SDL has loaded Xlib for this window already; should it be missing all the same, nothing can be asked
+    // and SDL's own full screen is left to try.
+    if (!X11Library().Available()) {
         return true;
     }
     Display* display = info.info.x11.display;
