@@ -1,4 +1,5 @@
 #include "tests/support/AnalyticsFiles.h"
+#include "tests/support/FakeNotificationService.h"
 #include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,19 @@ TEST_F(ServicesProgram, TheReminderTestWithoutADesktopSaysWhyAndFails) {
     ProgramRun run = Run("--notify-test", "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=/nonexistent");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Has(run.output, "the reminder was not shown: there is no session D-Bus")) << run.output;
+}
+
+// The program opens the notification library only for this, and reaches the desktop through it.
+TEST_F(ServicesProgram, TheReminderTestShowsTheReminderOnTheDesktop) {
+    FakeNotificationService desktop;
+    ASSERT_TRUE(desktop.running()) << desktop.error();
+    ProgramRun run = Run("--notify-test");
+    EXPECT_EQ(run.status, 0) << run.output;
+    auto shown = desktop.shown();
+    ASSERT_EQ(shown.size(), 1u) << run.output;
+    EXPECT_EQ(shown[0].appName, "Floppy Hoops");
+    EXPECT_EQ(shown[0].summary, "Keep on dunking!");
+    EXPECT_EQ(shown[0].body, "Don\u2019t let the brothers down. Come back and dunk them again!");
 }
 
 TEST_F(ServicesProgram, EachLaunchLeavesOneReminderTwoDaysAhead) {
