@@ -61,7 +61,12 @@ private:
 /// stand in for the library's function wherever the loader binds a call by name, inside the library itself
 /// and the libraries loaded with it too, and a call made while the library is being opened would wait for
 /// that very opening.
+#if defined(__ELF__)
 #define ENGINE_ON_DEMAND_LOCAL(name) __asm__(".hidden " #name)
+#else
+// Elsewhere the loader binds a library's calls within the library.
+#define ENGINE_ON_DEMAND_LOCAL(name) static_assert(true)
+#endif
 
 /// Defines the C function `name` of `library` (an OnDemandLibrary&) as its header declares it: `returns`
 /// and the parameters (types and names, `void` for none) as there, `arguments` the parameters' names in
