@@ -45,8 +45,8 @@ void* OnDemandLibrary::Find(const char* symbol) {
     if (!Available()) {
         return nullptr;
     }
-    // Looked up in the library and what it depends on, never in the program: the program's function of
-    // the same name is the one calling here.
+    // Looked up in the library and what it depends on, never in the program, whose own function of the
+    // same name may be the one asking.
     return dlsym(handle.load(std::memory_order_acquire), symbol);
 }
 
