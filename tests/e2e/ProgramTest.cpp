@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -87,8 +86,9 @@ TEST_F(Program, FrameStatsSayWhenTheFirstInteractiveFrameWasDrawn) {
 }
 
 // The window, sound and notification libraries are opened when first needed: neither a version check nor
-// a headless match needs them, so the program opens none of them (the loader says which it opens).
-TEST_F(Program, NeitherAVersionCheckNorAHeadlessMatchOpensTheLibrariesOpenedOnDemand) {
+// a headless match needs them, so none of them is loaded, by the program or by another library (the loader
+// names every file it loads).
+TEST_F(Program, NeitherAVersionCheckNorAHeadlessMatchLoadsTheLibrariesOpenedOnDemand) {
     const std::string runs[] = {"--version",
                                 "--headless --match --autoplay --seed 5 --frames 30 --data-dir " + folder};
     for (const std::string& arguments : runs) {
@@ -96,15 +96,8 @@ TEST_F(Program, NeitherAVersionCheckNorAHeadlessMatchOpensTheLibrariesOpenedOnDe
         ProgramRun run = RunGameProgram(arguments, ProgramOutput::OutputAndLog, "LD_DEBUG=files");
         ASSERT_EQ(run.status, 0) << run.output;
         ASSERT_NE(run.output.find("file=libc.so.6"), std::string::npos) << "the loader said nothing";
-        std::istringstream lines(run.output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find("dynamically loaded") == std::string::npos) {
-                continue;
-            }
-            for (const char* soname :
-                 {"libSDL2-2.0.so.0", "libopenal.so.1", "libgio-2.0.so.0", "libX11.so.6"}) {
-                EXPECT_EQ(line.find(std::string("file=") + soname), std::string::npos) << line;
-            }
+        for (const char* soname : {"libSDL2-2.0.so.0", "libopenal.so.1", "libgio-2.0.so.0", "libX11.so.6"}) {
+            EXPECT_EQ(run.output.find(std::string("file=") + soname), std::string::npos) << soname;
         }
     }
 }
