@@ -515,7 +515,13 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
     FT_Face font = static_cast<FT_Face>(face);
     const FT_UInt index =
         codepoint > 0x10FFFF ? 0 : FT_Get_Char_Index(font, static_cast<FT_ULong>(codepoint));
-    if (index == 0) {
+    FT_Error error = index == 0 ? FT_Err_Invalid_Glyph_Index : FT_Load_Glyph(font, index, GLYPH_LOADING);
+    if (error) {
+        // A glyph of a damaged face is reported once; then, like a character the font lacks, it reads as '?'.
+        if (index != 0) {
+            Log::Warning("Cannot load the glyph " + std::to_string(static_cast<std::uint32_t>(codepoint)) +
+                         " of " + filePath + ": " + ErrorText(error));
+        }
         if (codepoint == U'?') {
             return nullptr;
         }
@@ -525,11 +531,6 @@ const Glyph* Font::GetGlyph(char32_t codepoint) {
             glyphs[codepoint].codepoint = codepoint;
             return &glyphs[codepoint];
         }
-        return nullptr;
-    }
-    if (FT_Error error = FT_Load_Glyph(font, index, GLYPH_LOADING)) {
-        Log::Warning("Cannot load the glyph " + std::to_string(static_cast<std::uint32_t>(codepoint)) +
-                     " of " + filePath + ": " + ErrorText(error));
         return nullptr;
     }
     FT_GlyphSlot slot = font->glyph;
