@@ -99,12 +99,9 @@ std::string FindByName(const std::string& fileName) {
     return found == files->second.end() ? std::string() : found->second;
 }
 
-// FreeType's values in 26.6 fixed point, rounded down or up to whole pixels.
-int FloorPixels(FT_Pos value) {
-    return static_cast<int>((value & -64) / 64);
-}
+// A FreeType value in 26.6 fixed point, rounded up to whole pixels.
 int CeilPixels(FT_Pos value) {
-    return FloorPixels(value + 63);
+    return static_cast<int>(((value + 63) & -64) / 64);
 }
 
 std::string ErrorText(FT_Error error) {
