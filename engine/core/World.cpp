@@ -45,9 +45,9 @@ void World::Attached(Component* component) {
     HierarchyChanged();
     component->creation = nextCreation++;
     allComponents.push_back(component);
-    fixedUpdaters.push_back(component);
-    updaters.push_back(component);
-    lateUpdaters.push_back(component);
+    fixedUpdaters.components.push_back(component);
+    updaters.components.push_back(component);
+    lateUpdaters.components.push_back(component);
     if (constructionDepth > 0) {
         constructed.push_back(component);
         return;
@@ -221,29 +221,59 @@ void World::RunPendingStarts() {
             continue;
         }
         c->hasStarted = true;
+        ++starts;
         c->Start();
     }
 }
 
 namespace {
+bool Runs(const Component* c) {
+    return c->started() && c->enabled() && c->alive() && c->gameObject()->activeInHierarchy();
+}
+} // namespace
+
 // Calls a hook on every running component of the list; afterwards those that turned out not to have it
 // (`skips` set by the empty base hook) leave the list.
-template <class Fn> void ForEachRunning(std::vector<Component*>& components, bool Component::*skips, Fn fn) {
+template <class Fn> void World::ForEachRunning(HookList& list, bool Component::*skips, Fn fn) {
+    std::vector<Component*>& components = list.components;
     // Components added during the pass wait for the next frame; removal only happens at the frame's end.
-    std::size_t count = components.size();
+    const std::size_t count = components.size();
+    if (list.checkedVersion != hierarchyChanges || list.checkedStarts != starts ||
+        list.checkedCount != count) {
+        list.running.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (Runs(components[i])) {
+                list.running.push_back(i);
+            }
+        }
+        list.checkedVersion = hierarchyChanges;
+        list.checkedStarts = starts;
+        list.checkedCount = count;
+    }
     bool anySkips = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c->started() && c->enabled() && c->alive() && c->gameObject()->activeInHierarchy()) {
-            fn(c);
-            anySkips = anySkips || c->*skips;
+    auto call = [&](Component* c) {
+        fn(c);
+        anySkips = anySkips || c->*skips;
+    };
+    // While nothing changes, the components that could run are the ones that do. Once a hook changes the
+    // hierarchy, every later component is asked again, as the pass would have found it.
+    std::size_t rest = count;
+    for (std::size_t i : list.running) {
+        call(components[i]);
+        if (list.checkedVersion != hierarchyChanges || list.checkedStarts != starts) {
+            rest = i + 1;
+            break;
+        }
+    }
+    for (std::size_t i = rest; i < count; ++i) {
+        if (Component* c = components[i]; Runs(c)) {
+            call(c);
         }
     }
     if (anySkips) {
         std::erase_if(components, [skips](const Component* c) { return c->*skips; });
     }
 }
-} // namespace
 
 void World::RunFixedUpdate() {
     ForEachRunning(fixedUpdaters, &Component::skipsFixedUpdate, [](Component* c) { c->FixedUpdate(); });
@@ -341,9 +371,9 @@ void World::FreeDestroyed() {
         }
         auto isFreed = [](Component* c) { return c->destroyed; };
         std::erase_if(allComponents, isFreed);
-        std::erase_if(fixedUpdaters, isFreed);
-        std::erase_if(updaters, isFreed);
-        std::erase_if(lateUpdaters, isFreed);
+        std::erase_if(fixedUpdaters.components, isFreed);
+        std::erase_if(updaters.components, isFreed);
+        std::erase_if(lateUpdaters.components, isFreed);
         std::erase_if(pendingStart, isFreed);
         std::erase_if(constructed, isFreed);
         for (Component* c : components) {

@@ -88,10 +88,21 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> allObjects;
     std::vector<Component*> allComponents;
-    // The components that may have each per-frame hook, in creation order; those found without it leave.
-    std::vector<Component*> fixedUpdaters;
-    std::vector<Component*> updaters;
-    std::vector<Component*> lateUpdaters;
+    // The components that may have a per-frame hook, in creation order; those found without it leave.
+    // Most of them sit on hidden screens, so the list also keeps which of them could run when it was last
+    // looked at: until the hierarchy changes or a component starts, no other one can.
+    struct HookList {
+        std::vector<Component*> components;
+        std::vector<std::size_t> running;
+        std::uint64_t checkedVersion = 0;
+        std::uint64_t checkedStarts = 0;
+        std::size_t checkedCount = 0;
+    };
+    template <class Fn> void ForEachRunning(HookList& list, bool Component::*skips, Fn fn);
+
+    HookList fixedUpdaters;
+    HookList updaters;
+    HookList lateUpdaters;
     std::vector<Component*> pendingStart;
     std::vector<Component*> constructed;
     std::vector<GameObject*> destroyedObjects;
@@ -101,6 +112,7 @@ private:
     RoutineId nextRoutineId = 1;
     int constructionDepth = 0;
     std::uint64_t hierarchyChanges = 1;
+    std::uint64_t starts = 0;
     std::uint64_t layoutChanges = 1;
     // The hierarchy version and the waiting list's length when RunPendingStarts last looked.
     std::uint64_t startsCheckedVersion = 0;

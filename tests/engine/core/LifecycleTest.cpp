@@ -173,3 +173,75 @@ TEST(Lifecycle, ObjectsDestroyedDuringUpdateAreSkippedSafely) {
     EXPECT_EQ(updates, 0) << "destroyed earlier in the same Update pass, so it never updates";
     EXPECT_EQ(GameObject::Find("Victim"), nullptr);
 }
+
+// Most components with an Update sit on hidden screens, and a pass looks only at those that could run when
+// nothing has changed since the last one; once a hook changes anything, the rest of the pass must still see
+// it at once, as it would have walking every component.
+TEST(Lifecycle, AnUpdateThatShowsHidesEnablesOrDisablesALaterComponentChangesThatSamePass) {
+    enum class Act { Hide, Show, Disable, Enable };
+    struct Case {
+        Act act;
+        std::vector<int> expected; // the frames in which the later component updates
+    };
+    const Case cases[] = {
+        {Act::Hide, {1, 2, 3}},
+        {Act::Show, {1, 4, 5}},
+        {Act::Disable, {1, 2, 3}},
+        {Act::Enable, {1, 4, 5}},
+    };
+    struct Recorder : Component {
+        const int* frame = nullptr;
+        std::vector<int> frames;
+        void Update() override { frames.push_back(*frame); }
+    };
+    struct Switcher : Component {
+        const int* frame = nullptr;
+        Act act = Act::Hide;
+        Recorder* target = nullptr;
+        void Update() override {
+            if (*frame != 4) {
+                return;
+            }
+            switch (act) {
+            case Act::Hide:
+                target->gameObject()->SetActive(false);
+                break;
+            case Act::Show:
+                target->gameObject()->SetActive(true);
+                break;
+            case Act::Disable:
+                target->SetEnabled(false);
+                break;
+            case Act::Enable:
+                target->SetEnabled(true);
+                break;
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        int frame = 1;
+        auto* switcher = GameObject::Create("Switcher")->AddComponent<Switcher>();
+        // Hidden components between the two, as the screens not shown are.
+        for (int i = 0; i < 8; ++i) {
+            GameObject* hidden = GameObject::Create("Hidden");
+            hidden->AddComponent<Recorder>()->frame = &frame;
+            hidden->SetActive(false);
+        }
+        auto* target = GameObject::Create("Target")->AddComponent<Recorder>();
+        switcher->frame = &frame;
+        switcher->act = c.act;
+        switcher->target = target;
+        target->frame = &frame;
+        world.Step();
+        if (c.act == Act::Show) {
+            target->gameObject()->SetActive(false);
+        } else if (c.act == Act::Enable) {
+            target->SetEnabled(false);
+        }
+        for (frame = 2; frame <= 5; ++frame) {
+            world.Step();
+        }
+        EXPECT_EQ(target->frames, c.expected) << "case " << static_cast<int>(c.act);
+    }
+}
