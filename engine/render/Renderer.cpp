@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -31,6 +32,29 @@ struct Sorted {
     int queue;
     int order;
 };
+
+// Whether any of the box could be on screen: false only when all eight corners lie beyond one of the clip
+// volume's six faces, so a mesh that is drawn at all is never left out. `clipFromLocal` takes the mesh's
+// own space to clip space.
+bool MayBeSeen(const Matrix4x4& clipFromLocal, const Bounds& box) {
+    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? box.max.x : box.min.x;
+        const float y = corner & 2 ? box.max.y : box.min.y;
+        const float z = corner & 4 ? box.max.z : box.min.z;
+        const float* m = clipFromLocal.m;
+        float clip[4];
+        for (int row = 0; row < 4; ++row) {
+            clip[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+        }
+        const float w = clip[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            beyond[2 * axis] += clip[axis] < -w;
+            beyond[2 * axis + 1] += clip[axis] > w;
+        }
+    }
+    return std::none_of(std::begin(beyond), std::end(beyond), [](int count) { return count == 8; });
+}
 
 } // namespace
 
@@ -94,6 +118,7 @@ std::vector<CameraPass> Renderer::GatherPasses() {
         pass.camera = camera;
         Vector3 eye = camera->transform()->position();
         Vector3 forward = camera->transform()->forward();
+        const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
         std::vector<Sorted> opaque, transparent;
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->isActiveAndEnabled() || r->drawnInPlace() ||
@@ -104,7 +129,12 @@ std::vector<CameraPass> Renderer::GatherPasses() {
             if (!mesh || mesh->indices.empty()) {
                 continue;
             }
-            Vector3 centre = r->drawMatrix().MultiplyPoint(mesh->bounds().center());
+            const Matrix4x4 model = r->drawMatrix();
+            // What lies wholly outside the camera's view costs the renderer its vertices and nothing more.
+            if (!MayBeSeen(viewProjection * model, mesh->bounds())) {
+                continue;
+            }
+            Vector3 centre = model.MultiplyPoint(mesh->bounds().center());
             float depth = Vector3::Dot(centre - eye, forward);
             const Material* material = r->sharedMaterial().get();
             int queue = material ? material->renderQueue : 0;

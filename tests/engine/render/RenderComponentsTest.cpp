@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace engine;
 
@@ -519,6 +522,40 @@ TEST(NullRenderer, GathersWhatEachCameraWouldDrawInOrder) {
     EXPECT_EQ(pass.transparent[0]->gameObject()->name(), "FarGlass");
     EXPECT_EQ(pass.transparent[1]->gameObject()->name(), "NearGlass");
     EXPECT_FALSE(Screenshot(world.dataDir() + "/none.png"));
+}
+
+// A mesh wholly outside a camera's view is left out of its pass; one any part of which may show is kept,
+// even when its centre is off screen or the camera stands inside it.
+TEST(NullRenderer, LeavesOutOfAPassOnlyWhatLiesWhollyOutsideTheView) {
+    TestWorld world;
+    NullRenderer renderer;
+    App::AddSubsystem(&renderer);
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->AddComponent<Camera>();
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    auto solid = std::make_shared<Material>("Solid");
+    auto make = [&](const char* name, std::shared_ptr<Mesh> mesh, const Vector3& at) {
+        GameObject* o = GameObject::Create(name);
+        o->transform()->SetPosition(at);
+        o->AddComponent<MeshRenderer>(std::move(mesh), solid);
+    };
+    make("Ahead", Mesh::Quad(), {0, 0, 0});
+    make("Behind", Mesh::Quad(), {0, 0, -20});
+    make("FarLeft", Mesh::Quad(), {-100, 0, 0});
+    make("Above", Mesh::Quad(), {0, 60, 0});
+    make("PastTheFarPlane", Mesh::Quad(), {0, 0, 2000});
+    // Wider than the view is high: from x -17 to 3, so its right end reaches into the middle of the view.
+    make("EdgeIn", Mesh::Quad(20, 1), {-7, 0, 0});
+    make("Around", Mesh::Box(Vector3(50, 50, 50)), {0, 0, -10});
+    world.Step();
+    App::RemoveSubsystem(&renderer);
+    ASSERT_EQ(renderer.lastPasses().size(), 1u);
+    std::vector<std::string> drawn;
+    for (const MeshRenderer* r : renderer.lastPasses()[0].opaque) {
+        drawn.push_back(r->gameObject()->name());
+    }
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Ahead", "Around", "EdgeIn"}));
 }
 
 // A null renderer that keeps no passes still lets every renderer prepare its frame.
