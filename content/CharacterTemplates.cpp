@@ -106,6 +106,9 @@ struct Skeleton {
 // The shapes every character shares, made once.
 struct Shapes {
     std::shared_ptr<Mesh> sphere = Mesh::Sphere(1.0f, 24, 16);
+    // For round parts a third of the head across or less (curls, buns, hands): at the largest a character
+    // is shown, a finer one only adds triangles smaller than a pixel.
+    std::shared_ptr<Mesh> mediumSphere = Mesh::Sphere(1.0f, 16, 12);
     std::shared_ptr<Mesh> smallSphere = Mesh::Sphere(1.0f, 12, 8);
     std::shared_ptr<Mesh> cylinder = Mesh::Cylinder(1.0f, 1.0f, 18);
     std::shared_ptr<Mesh> cone = Mesh::Cone(1.0f, 1.0f, 12);
@@ -166,7 +169,7 @@ void AddHair(MeshParts& head, const CharacterStyle& style, float r) {
         break;
     case HairStyle::Ponytail:
         AddHairCap(head, hair, r);
-        head.Add(s.sphere, {0.0f, 0.3f * r, 1.08f * r}, hair, {}, Vector3(0.3f, 0.3f, 0.3f) * r);
+        head.Add(s.mediumSphere, {0.0f, 0.3f * r, 1.08f * r}, hair, {}, Vector3(0.3f, 0.3f, 0.3f) * r);
         head.Add(s.sphere, {0.0f, -0.2f * r, 1.28f * r}, hair, {25.0f, 0.0f, 0.0f},
                  Vector3(0.24f, 0.55f, 0.24f) * r);
         break;
@@ -181,8 +184,10 @@ void AddHair(MeshParts& head, const CharacterStyle& style, float r) {
         break;
     case HairStyle::Buns:
         AddHairCap(head, hair, r);
-        head.Add(s.sphere, {-0.62f * r, 0.82f * r, 0.15f * r}, hair, {}, Vector3(0.36f, 0.36f, 0.36f) * r);
-        head.Add(s.sphere, {0.62f * r, 0.82f * r, 0.15f * r}, hair, {}, Vector3(0.36f, 0.36f, 0.36f) * r);
+        head.Add(s.mediumSphere, {-0.62f * r, 0.82f * r, 0.15f * r}, hair, {},
+                 Vector3(0.36f, 0.36f, 0.36f) * r);
+        head.Add(s.mediumSphere, {0.62f * r, 0.82f * r, 0.15f * r}, hair, {},
+                 Vector3(0.36f, 0.36f, 0.36f) * r);
         break;
     case HairStyle::Cap:
         head.Add(s.sphere, {0.0f, 0.45f * r, 0.05f * r}, hair, {}, Vector3(1.03f, 0.7f, 1.03f) * r);
@@ -195,8 +200,8 @@ void AddHair(MeshParts& head, const CharacterStyle& style, float r) {
         AddHairCap(head, hair, r, 0.3f, 0.22f, 0.93f);
         for (int i = 0; i < 9; ++i) {
             float a = -1.6f + 0.4f * i;
-            head.Add(s.sphere, {std::sin(a) * 0.82f * r, 0.3f * r + std::cos(a) * 0.72f * r, 0.2f * r}, hair,
-                     {}, Vector3(0.3f, 0.3f, 0.3f) * r);
+            head.Add(s.mediumSphere, {std::sin(a) * 0.82f * r, 0.3f * r + std::cos(a) * 0.72f * r, 0.2f * r},
+                     hair, {}, Vector3(0.3f, 0.3f, 0.3f) * r);
         }
         break;
     case HairStyle::Long:
@@ -458,7 +463,8 @@ CharacterMeshes MakeMeshes(const CharacterStyle& style) {
     MeshParts lowerArm;
     lowerArm.Add(Capsule(d.armRadius * 0.92f, d.lowerArm), {}, skin);
     lowerArm.Add(s.cylinder, {0.0f, -0.08f, 0.0f}, trim, {}, {0.105f * t, 0.07f, 0.105f * t});
-    lowerArm.Add(s.sphere, {0.0f, -d.lowerArm / 2.0f - 0.02f, 0.0f}, skin, {}, Vector3::one() * d.handRadius);
+    lowerArm.Add(s.mediumSphere, {0.0f, -d.lowerArm / 2.0f - 0.02f, 0.0f}, skin, {},
+                 Vector3::one() * d.handRadius);
     meshes.lowerArm = lowerArm.Build();
 
     MeshParts upperLeg;
