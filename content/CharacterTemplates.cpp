@@ -106,8 +106,8 @@ struct Skeleton {
 // The shapes every character shares, made once.
 struct Shapes {
     std::shared_ptr<Mesh> sphere = Mesh::Sphere(1.0f, 24, 16);
-    // For round parts a third of the head across or less (curls, buns, hands): at the largest a character
-    // is shown, a finer one only adds triangles smaller than a pixel.
+    // For round parts about a third of the head across or less (curls, buns, hands): at the largest a
+    // character is shown, a finer one only adds triangles smaller than a pixel.
     std::shared_ptr<Mesh> mediumSphere = Mesh::Sphere(1.0f, 16, 12);
     std::shared_ptr<Mesh> smallSphere = Mesh::Sphere(1.0f, 12, 8);
     std::shared_ptr<Mesh> cylinder = Mesh::Cylinder(1.0f, 1.0f, 18);

@@ -42,10 +42,10 @@ bool MayBeSeen(const Matrix4x4& clipFromLocal, const Bounds& box) {
         const float x = corner & 1 ? box.max.x : box.min.x;
         const float y = corner & 2 ? box.max.y : box.min.y;
         const float z = corner & 4 ? box.max.z : box.min.z;
-        const float* m = clipFromLocal.m;
+        const Matrix4x4& c = clipFromLocal;
         float clip[4];
         for (int row = 0; row < 4; ++row) {
-            clip[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+            clip[row] = c(row, 0) * x + c(row, 1) * y + c(row, 2) * z + c(row, 3);
         }
         const float w = clip[3];
         for (int axis = 0; axis < 3; ++axis) {
