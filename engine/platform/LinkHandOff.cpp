@@ -126,6 +126,11 @@ void LinkHandOff::BeginFrame() {
     if (listener < 0) {
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (lastCheck && now - *lastCheck < CHECK_INTERVAL) {
+        return;
+    }
+    lastCheck = now;
     for (;;) {
         int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) {

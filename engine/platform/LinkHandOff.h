@@ -7,6 +7,8 @@
 
 #include "engine/core/Subsystem.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -24,15 +26,19 @@ public:
     /// Hands a link to the game listening on `folder`; false with `error` set when none takes it.
     static bool Send(const std::string& folder, const std::string& link, std::string& error);
 
-    /// Takes the links that arrived since the last frame.
+    /// Takes the links that have arrived: at the first frame, and then at the first frame at least
+    /// `CHECK_INTERVAL` after the last look. A look is a system call: made every frame, it took 3% of a
+    /// headless match. A twentieth of a second is too short for anyone clicking a link to notice.
     void BeginFrame() override;
 
     static constexpr const char* SOCKET_NAME = "links.sock";
     static constexpr std::size_t MAX_LINK_LENGTH = 2048;
+    static constexpr std::chrono::milliseconds CHECK_INTERVAL{50};
 
 private:
     int listener = -1;
     std::string socketPath;
+    std::optional<std::chrono::steady_clock::time_point> lastCheck;
 };
 
 } // namespace engine

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -41,6 +43,22 @@ TEST_F(LinkHandOffTest, ALinkOfASecondLaunchReachesTheRunningGamesHandlerInItsNe
     EXPECT_TRUE(links.empty()) << "links wait for the frame";
     running.BeginFrame();
     EXPECT_EQ(links, (std::vector<std::string>{"floppyhoops://tour/paris?x=1", "floppyhoops:play"}));
+}
+
+TEST_F(LinkHandOffTest, AfterTheFirstFrameTheSocketIsLookedAtOnceAnIntervalHasPassed) {
+    engine::LinkHandOff running;
+    ASSERT_TRUE(running.Listen(temp.path()));
+    running.BeginFrame();
+    const auto looked = std::chrono::steady_clock::now();
+    std::string error;
+    ASSERT_TRUE(engine::LinkHandOff::Send(temp.path(), "floppyhoops:play", error)) << error;
+    running.BeginFrame();
+    if (std::chrono::steady_clock::now() - looked < engine::LinkHandOff::CHECK_INTERVAL) {
+        EXPECT_TRUE(links.empty()) << "a frame soon after a look does not look again";
+    }
+    std::this_thread::sleep_for(engine::LinkHandOff::CHECK_INTERVAL);
+    running.BeginFrame();
+    EXPECT_EQ(links, (std::vector<std::string>{"floppyhoops:play"}));
 }
 
 TEST_F(LinkHandOffTest, WhatIsNotALinkIsRefusedOnBothSides) {
